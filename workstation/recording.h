@@ -1,0 +1,209 @@
+// The samples in memory, the event table, and the recording file (".dat").
+//
+// A recording file is little-endian throughout:
+//   offset 0            8 bytes   start time, a day fraction (double)
+//   offset 8 + 20*k     20 bytes  record k+1 (k = 0..N-1): TimeMs (u32), four values (i32)
+//   offset 8 + 20*N     8 bytes   stop time, a day fraction (double)
+// Nothing in the file states N: readers take N = (size - 16) div 20 and the stop
+// time from the last 8 bytes, whatever they hold.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Samples of one sweep, page or interval. The arrays hold sample i (counted
+// from 1, as PointCount counts them) at element i - 1, so SampleTime is a plain
+// zero-based array of PointCount values that the numeric routines can take.
+struct TData {
+  static constexpr int32_t Capacity = 10000;
+
+  int32_t PointCount = 0;
+  double SampleTime[Capacity] = {};    // seconds
+  double SampleValue1[Capacity] = {};  // calibrated values of display channel 1
+  double SampleValue2[Capacity] = {};
+  double SampleValue3[Capacity] = {};
+  double SampleValue4[Capacity] = {};
+  double StartTime = 0;  // day fractions, as in the recording file
+  double StopTime = 0;
+
+  // The sample array of display channel ch (1..4); nullptr for any other ch.
+  double* Channel(int ch);
+  const double* Channel(int ch) const;
+};
+
+// One tick of a recording as stored: TimeMs is the elapsed time at which the
+// previous sample was taken (0 in the first record), Value the four display
+// channels before calibration.
+struct SampleRecord {
+  uint32_t TimeMs = 0;
+  int32_t Value[4] = {};
+};
+
+// Text of an event slot: at most 255 bytes of UTF-8. A longer text is cut at
+// the last whole character that fits, so a cut never leaves half a character.
+class TEventText {
+ public:
+  static constexpr std::size_t MaxBytes = 255;
+
+  TEventText() = default;
+  TEventText(std::string_view s) { assign(s); }
+  TEventText(const std::string& s) { assign(s); }
+  TEventText(const char* s) { assign(s); }
+  TEventText& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+  TEventText& operator=(const std::string& s) { return *this = std::string_view(s); }
+  TEventText& operator=(const char* s) { return *this = std::string_view(s); }
+  void assign(std::string_view s);
+
+  std::string_view view() const { return {bytes_, len_}; }
+  std::string str() const { return std::string(view()); }
+  std::size_t size() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  friend bool operator==(const TEventText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  uint8_t len_ = 0;
+  char bytes_[MaxBytes] = {};
+};
+
+// The event list of a recording. Slot i (1..100) is element i - 1; slots
+// 1..Count are in use. Readers of an event file limit Count to 0..Slots.
+struct TPhysEvent {
+  static constexpr int32_t Slots = 100;
+
+  int32_t Count = 0;
+  double Times[Slots] = {};  // seconds from the start of the recording
+  TEventText Texts[Slots];
+
+  // Count = 0, every time 0 and every text empty.
+  void Clear();
+  // Appends an event; false, changing nothing, when all 100 slots are in use.
+  bool Add(double time, std::string_view text);
+};
+
+namespace rec {
+
+inline constexpr int64_t HeaderSize = 8;
+inline constexpr int64_t RecordSize = 20;
+inline constexpr int64_t TrailerSize = 8;
+
+// A file that cannot be created, opened, read or written. The message names the
+// file and the system's reason, and is meant for the user.
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Record count of a recording file of the given size: (size - 16) div 20, and
+// 0 for files too short to hold a record.
+int64_t RecordCount(int64_t size);
+
+// Whether a byte offset starts a record (offset - 8 is a multiple of 20).
+bool IsRecordBoundary(int64_t offset);
+
+// The first record boundary strictly after offset: an offset that already is a
+// boundary moves one whole record on.
+int64_t AlignForward(int64_t offset);
+
+// The longest prefix of s of at most maxBytes bytes that does not end inside a
+// UTF-8 character: a multi-byte sequence missing its last bytes is dropped.
+std::string_view CutUtf8(std::string_view s, std::size_t maxBytes);
+
+void EncodeRecord(const SampleRecord& r, uint8_t* out);  // RecordSize bytes
+SampleRecord DecodeRecord(const uint8_t* in);            // RecordSize bytes
+void EncodeDouble(double v, uint8_t* out);              // 8 bytes
+double DecodeDouble(const uint8_t* in);
+
+// Calibrated value of a raw sample: raw × b + a in double precision.
+inline double Calibrate(int32_t raw, double a, double b) { return static_cast<double>(raw) * b + a; }
+
+// The open recording file: the stream the main window browses, replays and,
+// while recording, writes. Reads and writes happen at Position(), which they
+// advance; Size() is asked of the file system each time, so it follows a file
+// that is being written.
+class RecordingStream {
+ public:
+  // Opens an existing file for reading only.
+  static std::unique_ptr<RecordingStream> Open(const std::string& path);
+  // Creates the file, or truncates an existing one, for reading and writing.
+  static std::unique_ptr<RecordingStream> Create(const std::string& path);
+
+  ~RecordingStream();
+  RecordingStream(const RecordingStream&) = delete;
+  RecordingStream& operator=(const RecordingStream&) = delete;
+
+  const std::string& FileName() const { return path_; }
+  bool Writable() const { return writable_; }
+  int64_t Size() const;
+  int64_t RecordCount() const { return rec::RecordCount(Size()); }
+
+  int64_t Position() const { return pos_; }
+  // Any offset may be set, also past the end; a negative one is refused with
+  // std::invalid_argument and the position stays.
+  void Seek(int64_t offset);
+
+  // Reads up to n bytes at the position; returns how many were read.
+  std::size_t Read(void* buf, std::size_t n);
+  // Reads exactly n bytes or throws EFileError ("Stream read error"); a short
+  // read leaves buf and the position as they were.
+  void ReadBuffer(void* buf, std::size_t n);
+  // Writes n bytes at the position in one call or throws EFileError.
+  void Write(const void* buf, std::size_t n);
+
+  // Sequential typed access at the position. The Try forms return false and
+  // leave the value untouched when fewer bytes than needed remain.
+  bool TryReadDouble(double& v);
+  bool TryReadTimeMs(uint32_t& t);
+  double ReadDouble();  // throws EFileError on a short read
+  void WriteDouble(double v);
+  void WriteRecord(const SampleRecord& r);
+
+  // Reads up to n whole records at the position in one read; returns how many
+  // whole records were read and moves the position past them only.
+  int32_t ReadRecords(SampleRecord* out, int32_t n);
+
+  // Reads up to n whole records (at most one page, TData::Capacity) at the
+  // position in one read and returns their raw bytes, a multiple of RecordSize;
+  // the bytes stay valid until the next call. The position moves past them.
+  std::span<const uint8_t> ReadRecordBlock(int32_t n);
+
+  // Start time (bytes 0..7) and stop time (the last 8 bytes), read without
+  // moving the position; false when the file is shorter than 8 bytes.
+  bool ReadStartTime(double& t) const;
+  bool ReadStopTime(double& t) const;
+
+ private:
+  RecordingStream(int fd, std::string path, bool writable);
+  std::size_t ReadAt(int64_t offset, void* buf, std::size_t n) const;
+
+  int fd_;
+  std::string path_;
+  bool writable_;
+  int64_t pos_ = 0;
+  std::vector<uint8_t> buf_;  // record block buffer, at most one page
+};
+
+// The pure part of the main window's Load: reads data.PointCount records (at
+// most TData::Capacity) at the stream position into samples 1..PointCount,
+// time = TimeMs / 1000 and value n = raw[n-1] × b[n-1] + a[n-1]: a and b hold
+// the pairs of channels 1..4 from element 0 (pass &aCH[1] for pairs kept from
+// index 1). The position ends after the last
+// record read. With PointCount below 1 nothing is read. If the file holds fewer
+// whole records than asked for, PointCount becomes the number read, so the
+// fragment never shows samples of an earlier page. Returns the number read.
+int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& data);
+
+// Writes a whole recording file with a single write (created or truncated): start
+// time, n records, stop time. Used by the page export and by tests.
+void WriteRecordingFile(const std::string& path, double startTime, const SampleRecord* records,
+                        int64_t n, double stopTime);
+
+}  // namespace rec
