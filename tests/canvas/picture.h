@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the canvas tests: a picture of known content and a place
+// under the build folder where every test saves what it drew, for a person to
+// look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ui/canvas.h"
+
+namespace canvastest {
+
+inline std::string PicturePath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
+    std::filesystem::create_directories(dir);
+    return (dir / ("canvas-" + name + ".png")).string();
+}
+
+inline void SavePicture(const ui::TBitmap& b, const std::string& name) {
+    EXPECT_TRUE(b.SaveToPng(PicturePath(name))) << name;
+}
+
+// Every pixel that differs from `background`, as "x,y" strings in raster order.
+inline std::vector<std::string> Marked(const ui::TBitmap& b, ui::TColor background) {
+    std::vector<std::string> out;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.Canvas().Pixels(x, y) != background) out.push_back(std::to_string(x) + "," + std::to_string(y));
+    return out;
+}
+
+inline bool SamePixels(const ui::TBitmap& a, const ui::TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Canvas().Pixels(x, y) != b.Canvas().Pixels(x, y)) return false;
+    return true;
+}
+
+// A picture whose every pixel differs from its neighbours, so that any lost,
+// moved or doubly inverted pixel shows.
+inline void PaintPattern(ui::TBitmap& b) {
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.Canvas().Pixels(x, y) = ui::RGBToColor(uint8_t(x * 7 + y), uint8_t(y * 13 + x * 3), uint8_t(x ^ y));
+}
+
+}  // namespace canvastest
