@@ -56,6 +56,24 @@ bool IsEvaluated(TSCDrawing mode) {
     }
 }
 
+// Values of the tick labels: X from the lower limit at the left tick, Y from
+// the upper limit at the top tick. An overflow of the real range throws.
+double TickValueX(double lo, double hi, int32_t i) {
+    TOverflowWatch watch;
+    TOverflowWatch::Pin(lo, hi);
+    double v = lo + (hi - lo) * i / 4;
+    watch.Check(v);
+    return v;
+}
+
+double TickValueY(double lo, double hi, int32_t i) {
+    TOverflowWatch watch;
+    TOverflowWatch::Pin(lo, hi);
+    double v = lo + (hi - lo) * (1 - i / 4.0);
+    watch.Check(v);
+    return v;
+}
+
 // The complement is taken of the colour as drawn, so a system colour gives
 // the complement of its RGB value rather than a wrapped-around number.
 ui::TColor Complement(ui::TColor c) {
@@ -208,24 +226,19 @@ void INITDESKTOP(ui::TBitmap& Picture, int32_t Width, int32_t Height, int32_t N,
     DataRange(N, X, minX, maxX);
     DataRange(N, Y, minY, maxY);
 
-    // The label values are worked out before anything is written, so that
-    // only this arithmetic is watched for an overflow, not the text drawing.
-    double xv[5], yv[5];
-    {
-        TOverflowWatch watch;
-        for (int32_t i = 0; i <= 4; ++i) {
-            xv[i] = minX + (maxX - minX) * i / 4;
-            yv[i] = minY + (maxY - minY) * (1 - i / 4.0);
-        }
-        watch.Check(xv, yv);
-    }
+    // Each label value is worked out just before its label is written, in
+    // the order tick, label, tick, label: an overflow ends the frame there,
+    // with the ticks and labels before it already drawn. Only the arithmetic
+    // is watched, not the text drawing.
     for (int32_t i = 0; i <= 4; ++i) {
         const int32_t xi = TickX(W, i);
         const int32_t yi = TickY(H, i);
         c.Line(xi, H - 49, xi, H - 50);
-        c.TextOut(xi, H - 40, XLabelText(xv[i], XFormat));
+        const double xv = TickValueX(minX, maxX, i);
+        c.TextOut(xi, H - 40, XLabelText(xv, XFormat));
         c.Line(49, yi, 50, yi);
-        c.TextOut(0, yi, YLabelText(yv[i], YFormat));
+        const double yv = TickValueY(minY, maxY, i);
+        c.TextOut(0, yi, YLabelText(yv, YFormat));
     }
 }
 

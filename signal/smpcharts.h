@@ -84,8 +84,9 @@ std::string YLabelText(double y, TSCYDrawing Format);
 // smallest of Y. An empty range is widened by one on each side; N <= 0 gives
 // the range -1 .. 1 on both axes. Font "Times New Roman" 8 in the axis
 // colour. Afterwards the canvas holds a solid pen in the axis colour and a
-// solid brush in the background colour, so later text is opaque. Errors (an
-// overflow while working out the label values) pass to the caller.
+// solid brush in the background colour, so later text is opaque. Errors pass
+// to the caller: an overflow while working out a label value ends the frame
+// at that label, the ticks and labels before it drawn.
 void INITDESKTOP(ui::TBitmap& Picture, int32_t Width, int32_t Height, int32_t N, const double* X,
                  const double* Y, const std::string& XTitle, const std::string& YTitle,
                  TSCXDrawing XFormat, TSCYDrawing YFormat, ui::TColor BackgroundColor,

@@ -1,6 +1,7 @@
 #include "workstation/recfiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,12 +60,19 @@ void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
 }
 
 // Opens path for reading; -1 when no file of that name exists, throws when it
-// exists but cannot be opened.
+// exists but cannot be opened. A directory of that name (also through a
+// symbolic link) is no file: it counts as missing, as the runtime's file
+// existence test has it, so the caller reports the missing companion.
 int OpenExisting(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return -1;
     throw EFileError("Unable to open file \"" + path + "\": " + Reason(errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
   }
   return fd;
 }

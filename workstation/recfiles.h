@@ -40,8 +40,9 @@ void DecodeEvents(const uint8_t* in, std::size_t n, TPhysEvent& table);
 void WriteEventFile(const std::string& path, const TPhysEvent& table);
 
 // Reads an event file into table. Returns false, with the table emptied, when
-// no file of that name exists; an existing file that cannot be read throws and
-// leaves the table as it was. At most EventFileSize bytes are read.
+// no file of that name exists (a directory of that name counts as none); an
+// existing file that cannot be read throws and leaves the table as it was. At
+// most EventFileSize bytes are read.
 bool ReadEventFile(const std::string& path, TPhysEvent& table);
 
 // Creates or truncates path and writes each line followed by a single line feed
@@ -50,8 +51,9 @@ void WriteDescriptionFile(const std::string& path, const std::vector<std::string
 
 // Reads a description file into lines (replacing them). A line ends at LF, CR
 // LF or CR; a file of no bytes gives one empty line. Returns false, with lines
-// cleared, when no file of that name exists; an existing file that cannot be
-// read throws, and lines then hold what was read before the error.
+// cleared, when no file of that name exists (a directory of that name counts
+// as none); an existing file that cannot be read throws, and lines then hold
+// what was read before the error.
 bool ReadDescriptionFile(const std::string& path, std::vector<std::string>& lines);
 
 // Companion names: the recording's path without its last four bytes (see

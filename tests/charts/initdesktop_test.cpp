@@ -161,3 +161,19 @@ TEST(InitDesktop, AnOverflowWorkingOutTheLabelsPassesToTheCaller) {
     ui::TBitmap b;
     EXPECT_THROW(INITDESKTOP(b, 600, 150, 2, x, y, "", "", ByNormal, ByFixed, kBack, kAxis), std::overflow_error);
 }
+
+TEST(InitDesktop, AnOverflowEndsTheFrameAtThatLabelWithWhatCameBeforeDrawn) {
+    // The X range is sound, the Y range overflows at its first label: the
+    // first X tick, its label and the first Y tick come before it, the rest not.
+    const double x[] = {0, 10};
+    const double y[] = {-1e308, 1e308};
+    ui::TTextRecorder rec;
+    ui::TBitmap b;
+    EXPECT_THROW(INITDESKTOP(b, 600, 150, 2, x, y, "t", "v", ByNormal, ByFixed, kBack, kAxis), std::overflow_error);
+    const std::vector<Label> expected = {{550, 130, "t"}, {1, 1, "v"}, {50, 110, "0.00"}};
+    EXPECT_EQ(Texts(rec.Calls()), expected);
+    EXPECT_EQ(Px(b, 50, 101), kAxis);   // X tick 0
+    EXPECT_EQ(Px(b, 175, 101), kBack);  // X tick 1 not reached
+    EXPECT_EQ(Px(b, 49, 20), kAxis);    // Y tick 0
+    EXPECT_EQ(Px(b, 49, 40), kBack);    // Y tick 1 not reached
+}

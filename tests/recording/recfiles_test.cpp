@@ -132,12 +132,31 @@ TEST_F(EventFileTest, MissingAndUnreadableFiles) {
   EXPECT_EQ(t->Times[0], 0);
   EXPECT_TRUE(t->Texts[0].empty());
 
-  // A directory of that name exists but cannot be read: an error, table kept.
-  std::filesystem::create_directory(Path("dir.evt"));
+  // A file that exists but cannot be read (the kernel refuses to read page 0
+  // of a process's memory, even to root): an error, table kept.
+  std::filesystem::create_symlink("/proc/self/mem", Path("unreadable.evt"));
   t->Add(4, "kept");
-  EXPECT_THROW(rec::ReadEventFile(Path("dir.evt"), *t), rec::EFileError);
+  EXPECT_THROW(rec::ReadEventFile(Path("unreadable.evt"), *t), rec::EFileError);
   EXPECT_EQ(t->Count, 1);
   EXPECT_THROW(rec::WriteEventFile(Path("no/dir/a.evt"), *t), rec::EFileError);
+
+  // A directory of that name, directly or through a link, is no event file:
+  // the companion is reported missing and the table emptied, so the
+  // recording still opens.
+  std::filesystem::create_directory(Path("dir.evt"));
+  std::filesystem::create_directory_symlink(Path("dir.evt"), Path("link.evt"));
+  for (const char* name : {"dir.evt", "link.evt"}) {
+    t->Add(5, "stale");
+    EXPECT_FALSE(rec::ReadEventFile(Path(name), *t)) << name;
+    EXPECT_EQ(t->Count, 0) << name;
+  }
+  std::filesystem::create_directory(Path("dir.txt"));
+  std::vector<std::string> memo = {"stale"};
+  EXPECT_FALSE(rec::ShowInfo(Path("dir.dat"), memo));
+  EXPECT_TRUE(memo.empty());
+  memo = {"stale"};
+  EXPECT_THROW(rec::ReadDescriptionFile(Path("unreadable.evt"), memo), rec::EFileError);
+  EXPECT_TRUE(memo.empty());
 
   EXPECT_STREQ(rec::MsgNoEventFile, "Unable to open .evt file!");
   EXPECT_STREQ(rec::MsgNoInfoFile, "Unable to open .txt file!");
