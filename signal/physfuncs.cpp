@@ -36,6 +36,8 @@ void PICSR(int32_t N, const double* X, const double* Y, double* PeakValue, doubl
 }
 
 void CALCRR(int32_t N, const double* T, double* RRSeries, int32_t M, const double* P) {
+    // With fewer than two peak times the rules would read P[1] and P[M - 2]
+    // outside the M peaks given, so nothing is written then either.
     if (N < 2 || M < 2) return;
     TOverflowWatch watch;
     for (int32_t i = 0; i < N; ++i) {
@@ -109,7 +111,9 @@ double RATE(int32_t N, const double* Y) {
 double PNORMAL(double S, double M, double X) {
     TOverflowWatch watch;
     TOverflowWatch::Pin(S, M, X);
-    double p = std::exp(-(X - M) * (X - M) / (2 * S * S)) / (S * std::sqrt(6.28));
+    // S squared first, then doubled: with a tiny spread S * S is subnormal and
+    // the order changes the result.
+    double p = std::exp(-((X - M) * (X - M)) / (2 * (S * S))) / (S * std::sqrt(6.28));
     watch.Check(p);
     return p;
 }

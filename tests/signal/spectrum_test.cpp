@@ -124,6 +124,42 @@ TEST(Fourier, MatchesTheDefinitionOnRandomSeries) {
     }
 }
 
+// The transform stays the direct sum over j in index order; its cos and sin
+// may come from a table of angles, but every amplitude must stay within 1e-9
+// relative of the straightforward evaluation with its own angle k * w * j.
+TEST(Fourier, AgreesWithTheStraightforwardSumTermByTerm) {
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> rr(0.12, 0.2);
+    for (int n : {4, 37, 300, 2500}) {
+        std::vector<double> x(n);
+        for (double& v : x) v = rr(gen);
+        if (n == 4) x = {1, 0, -1, 0};
+        double scale = 0;
+        for (double v : x) scale += std::fabs(v);
+        for (bool half : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "N = " << n << (half ? " half" : " full"));
+            const double dt = 0.16;
+            const Spectrum s = Transform(x, dt, half);
+            const double w = half ? kPi / n : 2 * kPi / n;
+            for (int k = 0; k < n; k += (n > 300 ? 97 : 1)) {
+                double re = 0, im = 0;
+                for (int j = 0; j < n; ++j) {
+                    const double angle = static_cast<double>(k) * w * static_cast<double>(j);
+                    re = re + x[j] * std::cos(angle);
+                    im = im + x[j] * std::sin(angle);
+                }
+                const double amp = dt * std::sqrt(re * re + im * im);
+                ASSERT_NEAR(s.amp[k], amp, 1e-9 * amp + 1e-12 * dt * scale) << k;
+                if (amp > 1e-6 * dt * scale) {
+                    double phase = -std::atan(im / re);
+                    if (im < 0) phase = -phase;
+                    ASSERT_NEAR(s.phase[k], phase, 1e-6) << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(Fourier, ParsevalAndMirrorOfTheFullBand) {
     // Amp[k] = Dt |X_k| with no 1/N, so sum Amp^2 = Dt^2 N sum x^2, and the
     // upper half of the full band mirrors the lower.

@@ -397,6 +397,10 @@ TEST(Library, NormalDensityWithItsOwnNormaliser) {
     EXPECT_TRUE(std::isnan(PNORMAL(0, 1, 3)));
     EXPECT_TRUE(std::isnan(PNORMAL(0, 1, 1)));
     EXPECT_THROW(PNORMAL(1e-200, 0, 1e200), std::overflow_error);
+    // The square of the spread is formed before it is doubled; where S * S is
+    // subnormal, (2 * S) * S rounds differently.
+    const double s = 1.1176045299704667e-161, x = 0.7 * s;
+    EXPECT_EQ(PNORMAL(s, 0, x), std::exp(-(x * x) / (2 * (s * s))) / (s * std::sqrt(6.28)));
 }
 
 double Pearson(const std::vector<double>& x, const std::vector<double>& y) {
