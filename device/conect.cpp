@@ -1,0 +1,7 @@
+#include "device/conect.h"
+
+namespace CONECT {
+
+std::string EXENAME;
+
+}  // namespace CONECT

@@ -1,0 +1,33 @@
+// The frame of a window as its description gives it: name, caption, size,
+// border, place and stacking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/forms.h"
+
+namespace forms {
+
+// The font every window of the workstation is designed in: "MS Sans Serif",
+// 11 pixels high (8 points at 96 dpi), in the window-text colour.
+inline const ui::TFont kWindowFont{"MS Sans Serif", 8, ui::clWindowText, {}};
+
+struct TWindowFrame {
+    std::string Name;     // the window's global: "ParamDlg", "XYWINDOWCH1"
+    std::string Caption;
+    int32_t Width = 0;    // of the client area, or of the whole window when !ClientSize
+    int32_t Height = 0;
+    bool ClientSize = true;
+    ui::TFormBorderStyle Border = ui::bsSingle;
+    ui::TBorderIcons Icons{ui::biSystemMenu};
+    ui::TPosition Position = ui::poScreenCenter;
+    ui::TFormStyle Style = ui::fsNormal;
+};
+
+// Gives the form its name, caption, font, border, icons, place rule,
+// stacking and size. Call it after the main menu is set, so that a client
+// height counts below the menu bar.
+void ApplyFrame(ui::TForm& form, const TWindowFrame& frame);
+
+}  // namespace forms

@@ -1,0 +1,259 @@
+#include "ui/gtk/gtkwidgetset.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ui/gtk/gtkpeers.h"
+#include "ui/gtk/gtkwidgetset_internal.h"
+
+namespace ui::gtk {
+
+namespace {
+GtkWidgetSet* g_ws = nullptr;
+
+// Pictures repaint at most this often while they keep changing (a live
+// trace changes with every sample).
+constexpr int64_t kRefreshMs = 30;
+}  // namespace
+
+GtkWidgetSet& WS() { return *g_ws; }
+
+GtkWidgetSet::GtkWidgetSet() = default;
+
+GtkWidgetSet::~GtkWidgetSet() {
+    if (cursor_) gdk_cursor_unref(cursor_);
+}
+
+std::unique_ptr<TPeer> GtkWidgetSet::CreatePeer(TComponent& component) { return CreateGtkPeer(component); }
+
+void GtkWidgetSet::ProcessMessages() {
+    // Bounded, so that a stream of events cannot hold the caller forever.
+    for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+}
+
+void GtkWidgetSet::WaitMessage(int timeoutMs) {
+    for (ImagePeer* p : images) {
+        const TBitmap& b = p->Image().Picture().Bitmap();
+        if (b.ChangeCount() != p->shownCount && p->Image().Showing()) {
+            timeoutMs = timeoutMs < 0 ? int(kRefreshMs) : std::min(timeoutMs, int(kRefreshMs));
+            break;
+        }
+    }
+    bool fired = false;
+    guint id = 0;
+    if (timeoutMs >= 0)
+        id = g_timeout_add(guint(timeoutMs), +[](gpointer p) -> gboolean {
+            *static_cast<bool*>(p) = true;
+            return FALSE;
+        }, &fired);
+    gtk_main_iteration_do(TRUE);
+    if (id && !fired) g_source_remove(id);
+}
+
+void GtkWidgetSet::RefreshPictures() {
+    int64_t now = Application.ClockMs();
+    if (now - lastRefresh_ < kRefreshMs && now >= lastRefresh_) return;
+    lastRefresh_ = now;
+    for (ImagePeer* p : std::vector<ImagePeer*>(images)) p->Refresh(false);
+}
+
+void GtkWidgetSet::ScreenSize(int32_t& width, int32_t& height) {
+    GdkScreen* s = gdk_screen_get_default();
+    width = gdk_screen_get_width(s);
+    height = gdk_screen_get_height(s);
+}
+
+void GtkWidgetSet::SetCursor(TCursor cursor) {
+    if (cursor_) gdk_cursor_unref(cursor_);
+    cursor_ = nullptr;
+    switch (cursor) {
+    case crHourGlass: cursor_ = gdk_cursor_new(GDK_WATCH); break;
+    case crCross: cursor_ = gdk_cursor_new(GDK_CROSSHAIR); break;
+    case crIBeam: cursor_ = gdk_cursor_new(GDK_XTERM); break;
+    case crHandPoint: cursor_ = gdk_cursor_new(GDK_HAND2); break;
+    case crArrow: cursor_ = gdk_cursor_new(GDK_LEFT_PTR); break;
+    default: break;
+    }
+    for (FormPeer* f : forms) f->ApplyCursor();
+    gdk_flush();
+}
+
+void GtkWidgetSet::ClipboardSetPicture(const TBitmap& picture) {
+    GdkPixbuf* pb = PicturePixbuf(picture);
+    if (!pb) return;
+    gtk_clipboard_set_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), pb);
+    g_object_unref(pb);
+}
+
+GtkWindow* GtkWidgetSet::TransientParent(FormPeer* except) {
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (*it != except && (*it)->Form().Modal() && (*it)->Form().Visible()) return (*it)->Window();
+    if (TForm* main = Application.MainForm())
+        if (auto* p = dynamic_cast<FormPeer*>(main->Peer()))
+            if (p != except) return p->Window();
+    return nullptr;
+}
+
+void GtkWidgetSet::RunModal(TForm& form) {
+    while (form.ModalResult() == mrNone) {
+        if (Application.Terminated() || !form.Visible()) {
+            form.SetModalResult(mrCancel);
+            break;
+        }
+        Application.HandleMessage();
+    }
+}
+
+int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
+    struct State {
+        int response = GTK_RESPONSE_NONE;
+        bool done = false;
+    } st;
+    gulong h = g_signal_connect(dialog, "response", CB(+[](GtkDialog*, gint r, gpointer d) {
+                                    auto* s = static_cast<State*>(d);
+                                    s->response = r;
+                                    s->done = true;
+                                }),
+                                &st);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    if (GtkWindow* parent = TransientParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    gtk_widget_show(dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
+    while (!st.done && !Application.Terminated()) Application.HandleMessage();
+    g_signal_handler_disconnect(dialog, h);
+    return st.response;
+}
+
+TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    switch (request.Type) {
+    case mtWarning: type = GTK_MESSAGE_WARNING; break;
+    case mtError: type = GTK_MESSAGE_ERROR; break;
+    case mtInformation: type = GTK_MESSAGE_INFO; break;
+    case mtConfirmation: type = GTK_MESSAGE_QUESTION; break;
+    case mtCustom: type = GTK_MESSAGE_OTHER; break;
+    }
+    GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", request.Text.c_str());
+    gtk_window_set_title(GTK_WINDOW(d), request.Caption.c_str());
+    static const struct {
+        TMsgDlgBtn btn;
+        const char* label;
+    } labels[] = {
+        {mbYes, GTK_STOCK_YES},        {mbNo, GTK_STOCK_NO},          {mbOK, GTK_STOCK_OK},
+        {mbCancel, GTK_STOCK_CANCEL},  {mbAbort, "_Abort"},           {mbRetry, "_Retry"},
+        {mbIgnore, "_Ignore"},         {mbAll, "_All"},               {mbNoToAll, "N_o to All"},
+        {mbYesToAll, "Yes to A_ll"},   {mbClose, GTK_STOCK_CLOSE},
+    };
+    int buttons = 0;
+    TModalResult only = mrOk, first = mrNone;
+    for (const auto& l : labels) {
+        if (!request.Buttons.Contains(l.btn)) continue;
+        TModalResult r = ButtonResult(l.btn);
+        gtk_dialog_add_button(GTK_DIALOG(d), l.label, r);
+        // Enter answers OK, else Yes, else the first button.
+        if (first == mrNone || ((r == mrOk || r == mrYes) && first != mrOk)) first = r;
+        only = r;
+        ++buttons;
+    }
+    if (buttons == 0) {
+        gtk_dialog_add_button(GTK_DIALOG(d), GTK_STOCK_OK, mrOk);
+        buttons = 1;
+        first = only = mrOk;
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(d), first);
+    int r = RunDialog(d);
+    gtk_widget_destroy(d);
+    if (r > 0) return r;
+    // The close box: cancel when there is a cancel button, else the only
+    // button's answer, else cancel.
+    if (request.Buttons.Contains(mbCancel)) return mrCancel;
+    return buttons == 1 ? only : mrCancel;
+}
+
+bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
+    std::string title = !dialog.Title.empty() ? dialog.Title : save ? "Save" : "Open";
+    GtkWidget* d = gtk_file_chooser_dialog_new(title.c_str(), nullptr,
+                                               save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+                                               GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
+                                               save ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    std::vector<GtkFileFilter*> filters;
+    auto entries = ParseFilter(dialog.Filter);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        GtkFileFilter* f = gtk_file_filter_new();
+        gtk_file_filter_set_name(f, entries[i].Name.c_str());
+        for (const std::string& p : entries[i].Patterns) gtk_file_filter_add_pattern(f, p == "*.*" ? "*" : p.c_str());
+        gtk_file_chooser_add_filter(fc, f);
+        filters.push_back(f);
+        if (int(i) == dialog.FilterIndex - 1) gtk_file_chooser_set_filter(fc, f);
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!dialog.InitialDir.empty()) {
+        fs::path dir = fs::absolute(dialog.InitialDir, ec);
+        if (!ec && fs::is_directory(dir, ec)) gtk_file_chooser_set_current_folder(fc, dir.lexically_normal().c_str());
+    }
+    if (!dialog.FileName.empty()) {
+        fs::path name(dialog.FileName);
+        if (save) {
+            if (name.has_parent_path() && fs::is_directory(fs::absolute(name.parent_path(), ec), ec))
+                gtk_file_chooser_set_current_folder(fc, fs::absolute(name.parent_path(), ec).c_str());
+            gtk_file_chooser_set_current_name(fc, name.filename().c_str());
+        } else if (fs::exists(name, ec)) {
+            gtk_file_chooser_set_filename(fc, fs::absolute(name, ec).c_str());
+        }
+    }
+    gtk_file_chooser_set_do_overwrite_confirmation(fc, save && dialog.Options.Contains(ofOverwritePrompt));
+    int r = RunDialog(d);
+    bool ok = false;
+    if (r == GTK_RESPONSE_ACCEPT) {
+        if (gchar* fn = gtk_file_chooser_get_filename(fc)) {
+            dialog.FileName = fn;
+            g_free(fn);
+            ok = true;
+            GtkFileFilter* chosen = gtk_file_chooser_get_filter(fc);
+            auto it = std::find(filters.begin(), filters.end(), chosen);
+            if (it != filters.end()) dialog.FilterIndex = int(it - filters.begin()) + 1;
+        }
+    }
+    gtk_widget_destroy(d);
+    return ok;
+}
+
+bool GtkWidgetSet::ChooseColor(TColorDialog& dialog) {
+    GtkWidget* d = gtk_color_selection_dialog_new(dialog.Title.empty() ? "Color" : dialog.Title.c_str());
+    GtkColorSelection* sel =
+        GTK_COLOR_SELECTION(gtk_color_selection_dialog_get_color_selection(GTK_COLOR_SELECTION_DIALOG(d)));
+    GdkColor c = ToGdkColor(dialog.Color);
+    gtk_color_selection_set_current_color(sel, &c);
+    int r = RunDialog(d);
+    bool ok = r == GTK_RESPONSE_OK;
+    if (ok) {
+        gtk_color_selection_get_current_color(sel, &c);
+        dialog.Color = RGBToColor(uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8));
+    }
+    gtk_widget_destroy(d);
+    return ok;
+}
+
+bool Install(int* argc, char*** argv) {
+    if (g_ws) return true;
+    if (!gtk_init_check(argc, argv)) return false;
+    g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
+    g_ws = new GtkWidgetSet();
+    SetWidgetSet(g_ws);
+    SetInteraction(g_ws);
+    return true;
+}
+
+void Uninstall() {
+    if (!g_ws) return;
+    if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
+    if (Interaction() == g_ws) SetInteraction(nullptr);
+    delete g_ws;
+    g_ws = nullptr;
+}
+
+}  // namespace ui::gtk

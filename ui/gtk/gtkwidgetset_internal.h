@@ -1,0 +1,54 @@
+#pragma once
+// The GTK widget set object (internal to this folder).
+
+#include <vector>
+
+#include "ui/gtk/gtkinc.h"
+#include "ui/peer.h"
+#include "ui/ui.h"
+
+namespace ui::gtk {
+
+class FormPeer;
+class ImagePeer;
+
+class GtkWidgetSet : public TWidgetSet, public TInteraction {
+public:
+    GtkWidgetSet();
+    ~GtkWidgetSet() override;
+
+    // TWidgetSet
+    std::unique_ptr<TPeer> CreatePeer(TComponent& component) override;
+    void ProcessMessages() override;
+    void WaitMessage(int timeoutMs) override;
+    void RefreshPictures() override;
+    void ScreenSize(int32_t& width, int32_t& height) override;
+    void SetCursor(TCursor cursor) override;
+    void ClipboardSetPicture(const TBitmap& picture) override;
+
+    // TInteraction
+    void RunModal(TForm& form) override;
+    TModalResult Message(const TMessageRequest& request) override;
+    bool ChooseFile(TOpenDialog& dialog, bool save) override;
+    bool ChooseColor(TColorDialog& dialog) override;
+
+    // The window a new modal window or dialog stands over: the topmost
+    // visible modal form, else the main form.
+    GtkWindow* TransientParent(FormPeer* except = nullptr);
+    // The screen cursor in force (nullptr for the default one).
+    GdkCursor* Cursor() const { return cursor_; }
+
+    std::vector<FormPeer*> forms;
+    std::vector<ImagePeer*> images;
+
+private:
+    // Shows a GTK dialog and handles messages until it answers.
+    int RunDialog(GtkWidget* dialog);
+
+    GdkCursor* cursor_ = nullptr;
+    int64_t lastRefresh_ = 0;
+};
+
+GtkWidgetSet& WS();
+
+}  // namespace ui::gtk

@@ -1,0 +1,52 @@
+#include "ui/interaction.h"
+
+#include "ui/peer.h"
+
+namespace ui {
+
+namespace {
+TInteraction* g_interaction = nullptr;
+TWidgetSet* g_widgetSet = nullptr;
+}  // namespace
+
+TModalResult ButtonResult(TMsgDlgBtn b) {
+    switch (b) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    case mbAll: return mrAll;
+    case mbNoToAll: return mrNoToAll;
+    case mbYesToAll: return mrYesToAll;
+    case mbHelp: return mrNone;
+    case mbClose: return mrClose;
+    }
+    return mrNone;
+}
+
+TInteraction* Interaction() { return g_interaction; }
+
+TInteraction* SetInteraction(TInteraction* ix) {
+    TInteraction* old = g_interaction;
+    g_interaction = ix;
+    return old;
+}
+
+TInteraction& RequireInteraction(const std::string& what) {
+    if (!g_interaction)
+        throw ENoDisplay("No display and no scripted answer for " + what);
+    return *g_interaction;
+}
+
+TWidgetSet* WidgetSet() { return g_widgetSet; }
+
+TWidgetSet* SetWidgetSet(TWidgetSet* ws) {
+    TWidgetSet* old = g_widgetSet;
+    g_widgetSet = ws;
+    return old;
+}
+
+}  // namespace ui

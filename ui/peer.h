@@ -1,0 +1,74 @@
+#pragma once
+// The screen side of the controls. A control keeps all of its state; when a
+// widget set is installed (the program's main installs the GTK one) each
+// control also gets a peer that shows that state and reports what the person
+// does back to the control. Without a widget set (unit tests) there are no
+// peers and the controls work on their state alone.
+
+#include <memory>
+
+#include "ui/types.h"
+
+namespace ui {
+
+class TComponent;
+class TBitmap;
+
+// What changed, for TPeer::Update. The peer reads the new value from its
+// control.
+enum TChange : int {
+    chBounds,      // Left, Top, Width, Height
+    chVisible,
+    chEnabled,
+    chText,        // Caption or Text
+    chFont,
+    chColor,
+    chHint,
+    chItems,       // list items, menu structure, tool bar buttons
+    chItemIndex,
+    chChecked,     // check box, menu item check mark, tool button Down
+    chLines,       // memo lines
+    chCells,       // string grid cells
+    chGridSize,    // string grid columns, rows, fixed columns, options
+    chPicture,     // image picture, glyphs
+    chActivePage,
+    chMenu,        // a form's main menu
+    chBorder,      // border style and icons, form style
+    chReadOnly,
+    chLimits,      // spin edit limits
+    chDefault,     // button Default/Cancel
+    chParent,
+    chModal,       // a form enters or leaves its modal state
+    chSelection,   // grid current cell
+};
+
+class TPeer {
+public:
+    virtual ~TPeer() = default;
+    virtual void Update(int what) = 0;
+};
+
+class TWidgetSet {
+public:
+    virtual ~TWidgetSet() = default;
+    // The peer of a component, or nullptr when it has no screen side (the
+    // parent control's peer exists already).
+    virtual std::unique_ptr<TPeer> CreatePeer(TComponent& component) = 0;
+    // Handles what is pending without waiting.
+    virtual void ProcessMessages() = 0;
+    // Waits until something arrives or `timeoutMs` passes (a negative value
+    // waits without limit), then handles what is pending.
+    virtual void WaitMessage(int timeoutMs) = 0;
+    // Repaints the pictures whose bitmaps changed since they were shown.
+    virtual void RefreshPictures() = 0;
+    virtual void ScreenSize(int32_t& width, int32_t& height) = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
+    // Puts the picture on the system clipboard as an image.
+    virtual void ClipboardSetPicture(const TBitmap& picture) = 0;
+};
+
+TWidgetSet* WidgetSet();
+// Installs the widget set (nullptr removes it); returns the one before.
+TWidgetSet* SetWidgetSet(TWidgetSet* ws);
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+// The program: opens the display, creates every window in its order and runs
+// the message loop until the main window is closed.
+
+#include <cstdio>
+#include <exception>
+
+#include "analysis/program.h"
+#include "ui/gtk/gtkwidgetset.h"
+#include "ui/ui.h"
+
+int main(int argc, char** argv) {
+    if (!ui::gtk::Install(&argc, &argv)) {
+        std::fprintf(stderr, "vardelo: cannot open the display\n");
+        return 1;
+    }
+    int status = 0;
+    try {
+        CreateProgramWindows();
+        ui::Application.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vardelo: %s\n", e.what());
+        status = 1;
+    }
+    ui::Application.DestroyForms();
+    ui::gtk::Uninstall();
+    return status;
+}

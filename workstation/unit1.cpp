@@ -1,0 +1,306 @@
+#include "workstation/unit1.h"
+
+#include <vector>
+
+#include "device/conect.h"
+#include "runtime/datetime.h"
+#include "runtime/files.h"
+#include "ui/clipbrd.h"
+#include "ui/dialogs.h"
+#include "workstation/dlgabout.h"
+#include "workstation/dlginfo.h"
+#include "workstation/fullchart.h"
+#include "workstation/recfiles.h"
+#include "workstation/touchpanelwnd.h"
+#include "workstation/traces.h"
+#include "workstation/xywindow.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string exeNameForTesting;
+
+}  // namespace
+
+void SetExeNameForTesting(const std::string& exeName) { exeNameForTesting = exeName; }
+
+TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildForm1(*this, Handlers(), *this); }
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+ui::THandlers TForm1::Handlers() {
+    ui::THandlers h;
+    h.Add("FormCreate", this, &TForm1::FormCreate)
+        .Add("FormShow", this, &TForm1::FormShow)
+        .Add("FormClose", this, &TForm1::FormClose)
+        .Add("ExitClick", this, &TForm1::ExitClick)
+        .Add("OpenClick", this, &TForm1::OpenClick)
+        .Add("SaveClick", this, &TForm1::SaveClick)
+        .Add("SaveMsg", this, &TForm1::SaveMsg)
+        .Add("SaveInfo", this, &TForm1::SaveInfo)
+        .Add("ShowInfo", this, &TForm1::ShowInfo)
+        .Add("LeftClick", this, &TForm1::LeftClick)
+        .Add("RigthClick", this, &TForm1::RigthClick)
+        .Add("LeftMouseDown", this, &TForm1::LeftMouseDown)
+        .Add("LeftMouseUp", this, &TForm1::LeftMouseUp)
+        .Add("RigthMouseDown", this, &TForm1::RigthMouseDown)
+        .Add("RigthMouseUp", this, &TForm1::RigthMouseUp)
+        .Add("GoToTimeClick", this, &TForm1::GoToTimeClick)
+        .Add("GoToMarkerClick", this, &TForm1::GoToMarkerClick)
+        .Add("BtnGoSmoothlyClick", this, &TForm1::BtnGoSmoothlyClick)
+        .Add("StartClick", this, &TForm1::StartClick)
+        .Add("PauseClick", this, &TForm1::PauseClick)
+        .Add("StopClick", this, &TForm1::StopClick)
+        .Add("MsgSaveClick", this, &TForm1::MsgSaveClick)
+        .Add("CutClick", this, &TForm1::CutClick)
+        .Add("SvedClick", this, &TForm1::SvedClick)
+        .Add("PaintClick", this, &TForm1::PaintClick)
+        .Add("FurieClick", this, &TForm1::FurieClick)
+        .Add("HistClick", this, &TForm1::HistClick)
+        .Add("RitmClick", this, &TForm1::RitmClick)
+        .Add("ToExcelClick", this, &TForm1::ToExcelClick)
+        .Add("CalibrateClick", this, &TForm1::CalibrateClick)
+        .Add("MsgEditClick", this, &TForm1::MsgEditClick)
+        .Add("ParamClick", this, &TForm1::ParamClick)
+        .Add("AboutClick", this, &TForm1::AboutClick)
+        .Add("Image1MouseMove", this, &TForm1::Image1MouseMove)
+        .Add("Image2MouseMove", this, &TForm1::Image2MouseMove)
+        .Add("Image4MouseMove", this, &TForm1::Image4MouseMove)
+        .Add("Image5MouseMove", this, &TForm1::Image5MouseMove)
+        .Add("Image3MouseDown", this, &TForm1::Image3MouseDown)
+        .Add("Image3MouseMove", this, &TForm1::Image3MouseMove)
+        .Add("Image3MouseUp", this, &TForm1::Image3MouseUp)
+        .Add("ItemSaveClick", this, &TForm1::ItemSaveClick)
+        .Add("ItemCoord1Click", this, &TForm1::ItemCoord1Click)
+        .Add("ItemCoord2Click", this, &TForm1::ItemCoord2Click)
+        .Add("ItemCoord4Click", this, &TForm1::ItemCoord4Click)
+        .Add("ItemCoord5Click", this, &TForm1::ItemCoord5Click);
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// Life of the window
+
+void TForm1::FormCreate(ui::TObject*) {
+    CONECT::EXENAME = exeNameForTesting.empty() ? rt::ExePath() : exeNameForTesting;
+
+    // A value that does not convert is reported and read as its key's
+    // default; the rest of the file is still read, so the fonts exist and the
+    // charts are laid with sound limits whatever the file holds.
+    const std::vector<std::string> errors = ReadSettings(*this, SettingsFileName(CONECT::EXENAME), Font());
+    for (const std::string& e : errors) ui::Application.ShowException(e);
+
+    Memo1->SetFont(TextFont);
+    Memo2->SetFont(TextFont);
+    Memo3->SetFont(TextFont);
+    Memo4->SetFont(TextFont);
+
+    Fragment.StartTime = rt::Time();
+    DataFileName.clear();
+    Stopped = true;
+    Paused = false;
+    GoingSmoothly = false;
+
+    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
+    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
+    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
+    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
+    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
+}
+
+void TForm1::FormShow(ui::TObject*) {
+    SetTop(MainWndTop);
+    SetLeft(MainWndLeft);
+    if (TouchPanelWnd) {
+        TouchPanelWnd->SetTop(TouchWndTop);
+        TouchPanelWnd->SetLeft(TouchWndLeft);
+    }
+    const struct {
+        TXYWindow* Window;
+        int32_t Top, Left;
+    } places[] = {
+        {XYWINDOWCH1, XYWinCh1Top, XYWinCh1Left},
+        {XYWINDOWCH2, XYWinCh2Top, XYWinCh2Left},
+        {XYWINDOWCH4, XYWinCh4Top, XYWinCh4Left},
+        {XYWINDOWCH5, XYWinCh5Top, XYWinCh5Left},
+    };
+    for (const auto& p : places) {
+        if (!p.Window) continue;
+        p.Window->SetTop(p.Top);
+        p.Window->SetLeft(p.Left);
+    }
+    if (TouchPanelFlag && TouchPanelWnd) TouchPanelWnd->Show();
+}
+
+TWindowPositions TForm1::CurrentWindowPositions() const {
+    TWindowPositions p = SavedWindowPositions(*this);
+    p.MainWndTop = Top();
+    p.MainWndLeft = Left();
+    if (TouchPanelWnd) {
+        p.TouchWndTop = TouchPanelWnd->Top();
+        p.TouchWndLeft = TouchPanelWnd->Left();
+    }
+    if (XYWINDOWCH1) {
+        p.XYWinCh1Top = XYWINDOWCH1->Top();
+        p.XYWinCh1Left = XYWINDOWCH1->Left();
+    }
+    if (XYWINDOWCH2) {
+        p.XYWinCh2Top = XYWINDOWCH2->Top();
+        p.XYWinCh2Left = XYWINDOWCH2->Left();
+    }
+    if (XYWINDOWCH4) {
+        p.XYWinCh4Top = XYWINDOWCH4->Top();
+        p.XYWinCh4Left = XYWINDOWCH4->Left();
+    }
+    if (XYWINDOWCH5) {
+        p.XYWinCh5Top = XYWINDOWCH5->Top();
+        p.XYWinCh5Left = XYWINDOWCH5->Left();
+    }
+    return p;
+}
+
+void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
+    // The acquisition and replay loops may be running beneath this handler;
+    // they read Stopped and GoingSmoothly when control returns to them and
+    // then leave the stream alone.
+    if (!Stopped) StopClick(this);
+    if (GoingSmoothly) GoingSmoothly = false;
+    if (DataStream) {
+        Stopped = true;
+        DataStream.reset();
+    }
+    // A settings file that cannot be written is reported; the program still
+    // closes, its recording already safe.
+    const std::string error = WriteSettings(*this, SettingsFileName(CONECT::EXENAME), CurrentWindowPositions());
+    if (!error.empty()) ui::Application.ShowException(error);
+}
+
+void TForm1::ExitClick(ui::TObject*) { Close(); }
+
+void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const std::string& xTitle,
+                          const std::string& yTitle) {
+    chart::InitPictures(*this, chart::TChartImage(*image), lower, upper, xTitle, yTitle);
+}
+
+// ---------------------------------------------------------------------------
+// Files of the open recording
+
+void TForm1::OpenClick(ui::TObject*) {}
+
+void TForm1::SaveClick(ui::TObject*) {}
+
+void TForm1::SaveMsg(ui::TObject*) {
+    if (!DataStream) return;
+    rec::SaveMsg(DataFileName, EventTable);
+}
+
+void TForm1::SaveInfo(ui::TObject*) {
+    if (!DataStream) return;
+    rec::SaveInfo(DataFileName, DlgInfo->Memo->Lines().Lines());
+}
+
+void TForm1::ShowInfo(ui::TObject*) {
+    if (!DataStream) return;
+    // The memo is cleared first and keeps what was read before an error.
+    std::vector<std::string> lines;
+    auto toMemo = [&] {
+        ui::TStrings& memo = DlgInfo->Memo->Lines();
+        memo.BeginUpdate();
+        memo.Clear();
+        for (const std::string& s : lines) memo.Add(s);
+        memo.EndUpdate();
+    };
+    bool found = false;
+    try {
+        found = rec::ShowInfo(DataFileName, lines);
+    } catch (...) {
+        toMemo();
+        throw;
+    }
+    toMemo();
+    if (!found) {
+        ui::ShowMessage(rec::MsgNoInfoFile);
+        return;
+    }
+    DlgInfo->ShowModal();
+}
+
+// ---------------------------------------------------------------------------
+// Browsing and replay
+
+void TForm1::LeftClick(ui::TObject*) {}
+void TForm1::RigthClick(ui::TObject*) {}
+void TForm1::LeftMouseDown(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::LeftMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::RigthMouseDown(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::RigthMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::GoToTimeClick(ui::TObject*) {}
+void TForm1::GoToMarkerClick(ui::TObject*) {}
+void TForm1::BtnGoSmoothlyClick(ui::TObject*) {}
+
+// ---------------------------------------------------------------------------
+// Acquisition
+
+void TForm1::StartClick(ui::TObject*) {}
+void TForm1::PauseClick(ui::TObject*) {}
+void TForm1::StopClick(ui::TObject*) {}
+void TForm1::MsgSaveClick(ui::TObject*) {}
+
+// ---------------------------------------------------------------------------
+// Analysis tools
+
+void TForm1::CutClick(ui::TObject*) {}
+void TForm1::SvedClick(ui::TObject*) {}
+void TForm1::PaintClick(ui::TObject*) {}
+void TForm1::FurieClick(ui::TObject*) {}
+void TForm1::HistClick(ui::TObject*) {}
+void TForm1::RitmClick(ui::TObject*) {}
+void TForm1::ToExcelClick(ui::TObject*) {}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+void TForm1::CalibrateClick(ui::TObject*) {}
+void TForm1::MsgEditClick(ui::TObject*) {}
+void TForm1::ParamClick(ui::TObject*) {}
+
+void TForm1::AboutClick(ui::TObject*) { DlgAbout->ShowModal(); }
+
+// ---------------------------------------------------------------------------
+// Charts
+
+void TForm1::Image1MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::Image2MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::Image4MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
+void TForm1::Image5MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
+
+void TForm1::Image3MouseDown(ui::TObject*, ui::TMouseButton Button, ui::TShiftState, int32_t X, int32_t) {
+    chart::Image3MouseDown(*this, Button, X);
+}
+
+void TForm1::Image3MouseMove(ui::TObject*, ui::TShiftState, int32_t X, int32_t) {
+    chart::Image3MouseMove(*this, chart::TChartImage(*Image3), X);
+}
+
+void TForm1::Image3MouseUp(ui::TObject*, ui::TMouseButton Button, ui::TShiftState, int32_t, int32_t) {
+    chart::Image3MouseUp(*this, Button);
+}
+
+void TForm1::ItemSaveClick(ui::TObject* Sender) {
+    const struct {
+        ui::TMenuItem* Item;
+        ui::TImage* Image;
+    } copies[] = {
+        {ItemSave1, Image1}, {ItemSave2, Image2}, {ItemSave3, Image3}, {ItemSave4, Image4}, {ItemSave5, Image5},
+    };
+    for (const auto& c : copies)
+        if (Sender == c.Item) ui::Clipboard.Assign(c.Image->Picture());
+}
+
+void TForm1::ItemCoord1Click(ui::TObject*) {}
+void TForm1::ItemCoord2Click(ui::TObject*) {}
+void TForm1::ItemCoord4Click(ui::TObject*) {}
+void TForm1::ItemCoord5Click(ui::TObject*) {}

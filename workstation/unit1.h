@@ -1,0 +1,99 @@
+// TForm1: the main window. It owns the recording state (TForm1State) and
+// every setting, reads the settings file while it is created, places the
+// other windows when it is first shown, and completes a running recording and
+// writes the settings back when it closes. Every other window and tool reaches
+// its state through the global Form1.
+#pragma once
+
+#include <string>
+
+#include "forms/mainform.h"
+#include "ui/forms.h"
+#include "workstation/form1state.h"
+#include "workstation/settings.h"
+
+class TForm1 : public ui::TForm, public forms::TForm1Components, public TForm1State {
+public:
+    explicit TForm1(ui::TComponent* owner);
+    ~TForm1() override;
+
+    // Life of the window.
+    void FormCreate(ui::TObject* Sender);
+    void FormShow(ui::TObject* Sender);
+    void FormClose(ui::TObject* Sender, ui::TCloseAction& Action);
+    // Closes the main window, which ends the program.
+    void ExitClick(ui::TObject* Sender);
+
+    // Lays an empty chart on `image` with the window's colours, chart font
+    // and grid switch.
+    void InitPictures(ui::TImage* image, double lower, double upper, const std::string& xTitle,
+                      const std::string& yTitle);
+
+    // Where the twelve window positions stand now, read from the windows;
+    // a measurement window that no longer exists gives the place it had last.
+    TWindowPositions CurrentWindowPositions() const;
+
+    // Files of the open recording.
+    void OpenClick(ui::TObject* Sender);
+    void SaveClick(ui::TObject* Sender);
+    void SaveMsg(ui::TObject* Sender);
+    void SaveInfo(ui::TObject* Sender);
+    void ShowInfo(ui::TObject* Sender);
+
+    // Browsing and replay.
+    void LeftClick(ui::TObject* Sender);
+    void RigthClick(ui::TObject* Sender);
+    void LeftMouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void LeftMouseUp(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void RigthMouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void RigthMouseUp(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void GoToTimeClick(ui::TObject* Sender);
+    void GoToMarkerClick(ui::TObject* Sender);
+    void BtnGoSmoothlyClick(ui::TObject* Sender);
+
+    // Acquisition.
+    void StartClick(ui::TObject* Sender);
+    void PauseClick(ui::TObject* Sender);
+    void StopClick(ui::TObject* Sender);
+    void MsgSaveClick(ui::TObject* Sender);
+
+    // Analysis tools.
+    void CutClick(ui::TObject* Sender);
+    void SvedClick(ui::TObject* Sender);
+    void PaintClick(ui::TObject* Sender);
+    void FurieClick(ui::TObject* Sender);
+    void HistClick(ui::TObject* Sender);
+    void RitmClick(ui::TObject* Sender);
+    void ToExcelClick(ui::TObject* Sender);
+
+    // Dialogs.
+    void CalibrateClick(ui::TObject* Sender);
+    void MsgEditClick(ui::TObject* Sender);
+    void ParamClick(ui::TObject* Sender);
+    void AboutClick(ui::TObject* Sender);
+
+    // Charts: measurement read-outs, the full-recording marker, copying.
+    void Image1MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image2MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image4MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image5MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image3MouseDown(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image3MouseMove(ui::TObject* Sender, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void Image3MouseUp(ui::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int32_t X, int32_t Y);
+    void ItemSaveClick(ui::TObject* Sender);
+    void ItemCoord1Click(ui::TObject* Sender);
+    void ItemCoord2Click(ui::TObject* Sender);
+    void ItemCoord4Click(ui::TObject* Sender);
+    void ItemCoord5Click(ui::TObject* Sender);
+
+private:
+    ui::THandlers Handlers();
+};
+
+// The main window; nullptr before it is created and after it is freed.
+extern TForm1* Form1;
+
+// The executable path FormCreate stores in EXENAME, and so the folder of the
+// settings file: the running program's own path unless a test has named
+// another (an empty text names the running program again).
+void SetExeNameForTesting(const std::string& exeName);
