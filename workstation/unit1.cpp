@@ -188,8 +188,6 @@ void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const s
 // ---------------------------------------------------------------------------
 // Files of the open recording
 
-void TForm1::OpenClick(ui::TObject*) {}
-
 void TForm1::SaveClick(ui::TObject*) {}
 
 void TForm1::SaveMsg(ui::TObject*) {
@@ -231,23 +229,7 @@ void TForm1::ShowInfo(ui::TObject*) {
 // ---------------------------------------------------------------------------
 // Browsing and replay
 
-void TForm1::LeftClick(ui::TObject*) {}
-void TForm1::RigthClick(ui::TObject*) {}
-void TForm1::LeftMouseDown(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::LeftMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::RigthMouseDown(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::RigthMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::GoToTimeClick(ui::TObject*) {}
-void TForm1::GoToMarkerClick(ui::TObject*) {}
 void TForm1::BtnGoSmoothlyClick(ui::TObject*) {}
-
-// ---------------------------------------------------------------------------
-// Acquisition
-
-void TForm1::StartClick(ui::TObject*) {}
-void TForm1::PauseClick(ui::TObject*) {}
-void TForm1::StopClick(ui::TObject*) {}
-void TForm1::MsgSaveClick(ui::TObject*) {}
 
 // ---------------------------------------------------------------------------
 // Analysis tools
