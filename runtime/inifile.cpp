@@ -29,7 +29,12 @@ std::string_view DecodeValue(std::string_view raw) {
 }
 
 std::string EncodeValue(std::string_view value) {
-    if (TrimBlanks(value).size() != value.size() || Enclosed(value)) return "\"" + std::string(value) + "\"";
+    if (TrimBlanks(value).size() != value.size() || Enclosed(value)) {
+        std::string quoted;
+        quoted.reserve(value.size() + 2);
+        quoted.append(1, '"').append(value).append(1, '"');
+        return quoted;
+    }
     return std::string(value);
 }
 
@@ -210,7 +215,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         return;
     }
     if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty()) lines_.push_back(Classify(std::string(), false));
-    lines_.push_back(Classify("[" + std::string(sec) + "]", lines_.empty()));
+    std::string header;
+    header.reserve(sec.size() + 2);
+    header.append(1, '[').append(sec).append(1, ']');
+    lines_.push_back(Classify(std::move(header), lines_.empty()));
     lines_.push_back(Classify(std::move(newLine), false));
     dirty_ = true;
 }
