@@ -102,7 +102,7 @@ ScopedFixedNow::~ScopedFixedNow() {
 TDateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
         throw EConvertError(IntToStr(year) + "-" + IntToStr(month) + "-" + IntToStr(day) +
-                            " is not a valid date specification");
+                            " is not a valid date");
     }
     return static_cast<double>(DaysFromCivil(year, month, day) + kUnixEpochDay);
 }
@@ -111,7 +111,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
         millisecond > 999) {
         throw EConvertError(IntToStr(hour) + ":" + IntToStr(minute) + ":" + IntToStr(second) + "." +
-                            IntToStr(millisecond) + " is not a valid time specification");
+                            IntToStr(millisecond) + " is not a valid time");
     }
     const int64_t ms = ((static_cast<int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
     return static_cast<double>(ms) / static_cast<double>(kMsPerDay);

@@ -38,7 +38,7 @@ private:
 
 // Year 1..9999, month 1..12, day within the month; hour 0..23, minute and
 // second 0..59, millisecond 0..999. Anything else raises EConvertError
-// ("2011-2-30 is not a valid date specification").
+// ("2011-2-30 is not a valid date").
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 // Date plus time, with the Pascal rule for days before 30 Dec 1899.

@@ -36,11 +36,11 @@ TEST(DateTime, InvalidPartsRaiseWithPascalText) {
         int a, b, c;
         const char* message;
     };
-    const Bad dates[] = {{2011, 2, 30, "2011-2-30 is not a valid date specification"},
-                         {0, 1, 1, "0-1-1 is not a valid date specification"},
-                         {2011, 13, 1, "2011-13-1 is not a valid date specification"},
-                         {1900, 2, 29, "1900-2-29 is not a valid date specification"},
-                         {10000, 1, 1, "10000-1-1 is not a valid date specification"}};
+    const Bad dates[] = {{2011, 2, 30, "2011-2-30 is not a valid date"},
+                         {0, 1, 1, "0-1-1 is not a valid date"},
+                         {2011, 13, 1, "2011-13-1 is not a valid date"},
+                         {1900, 2, 29, "1900-2-29 is not a valid date"},
+                         {10000, 1, 1, "10000-1-1 is not a valid date"}};
     for (const Bad& b : dates) {
         try {
             rt::EncodeDate(b.a, b.b, b.c);
@@ -53,7 +53,7 @@ TEST(DateTime, InvalidPartsRaiseWithPascalText) {
         rt::EncodeTime(25, 0, 0, 0);
         ADD_FAILURE() << "25:00 accepted";
     } catch (const rt::EConvertError& e) {
-        EXPECT_STREQ(e.what(), "25:0:0.0 is not a valid time specification");
+        EXPECT_STREQ(e.what(), "25:0:0.0 is not a valid time");
     }
     EXPECT_THROW(rt::EncodeTime(0, 60, 0, 0), rt::EConvertError);
     EXPECT_THROW(rt::EncodeTime(0, 0, 0, 1000), rt::EConvertError);
