@@ -64,7 +64,12 @@ public:
         path_.clear();
         const auto t0 = std::chrono::steady_clock::now();
         char c = 0;
-        while (SecondsSince(t0) < 5 && WaitReadable(out_, 100) && ::read(out_, &c, 1) == 1) {
+        // A loaded machine may take a while to start the program: wait for
+        // the whole line, however long the pauses between its bytes, up to
+        // the limit; stop early only when the program closed its output.
+        while (SecondsSince(t0) < 5) {
+            if (!WaitReadable(out_, 100)) continue;
+            if (::read(out_, &c, 1) != 1) return false;
             if (c == '\n') return true;
             path_ += c;
         }
