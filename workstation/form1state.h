@@ -21,7 +21,9 @@
 
 // An axis title: at most MaxBytes bytes. A longer text keeps its first
 // MaxBytes bytes, less the bytes of a character that would be cut in two, so
-// five Cyrillic letters fit and a title never ends in half a letter.
+// five Cyrillic letters fit and a title never ends in half a letter: a cut
+// letter would be drawn as a substitute glyph and written back to the
+// settings file as a broken byte.
 class TAxisTitle {
 public:
     static constexpr std::size_t MaxBytes = 10;

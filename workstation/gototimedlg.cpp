@@ -1,10 +1,8 @@
 #include "workstation/gototimedlg.h"
 
-#include "forms/gototimedlg.h"
-
 TGoToTimeDlg* GoToTimeDlg = nullptr;
 
-TGoToTimeDlg::TGoToTimeDlg(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildGoToTimeDlg(*this); }
+TGoToTimeDlg::TGoToTimeDlg(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildGoToTimeDlg(*this, *this); }
 
 TGoToTimeDlg::~TGoToTimeDlg() {
     if (GoToTimeDlg == this) GoToTimeDlg = nullptr;

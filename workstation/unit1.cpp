@@ -218,11 +218,13 @@ void TForm1::ShowInfo(ui::TObject*) {
         toMemo();
         throw;
     }
-    toMemo();
     if (!found) {
+        // The message comes first; the dialog is not shown.
         ui::ShowMessage(rec::MsgNoInfoFile);
+        toMemo();
         return;
     }
+    toMemo();
     DlgInfo->ShowModal();
 }
 

@@ -86,8 +86,45 @@ public:
     void ItemCoord4Click(ui::TObject* Sender);
     void ItemCoord5Click(ui::TObject* Sender);
 
+    // Recording samples, traces, the full-recording chart and the results
+    // (what the acquisition loop, browsing, replay and the analysis tools call).
+    // Reads PointCount records from DataStream at its position into Fragment.
+    void Load();
+    void SetDinamicGraphic(ui::TImage* image, const double* values, double lower, double upper,
+                           const std::string& xTitle, const std::string& yTitle);
+    void SetMainGraphic(ui::TImage* image, const double* values, double lower, double upper);
+    void ShowAll();
+    void ShowFullDinamicGraphic();
+    void ShowFullGraphic();
+    void CaseADDrawing(int32_t x);
+    void CalcClick(ui::TObject* Sender);
+    // N samples, times T and values Y (element 0 is sample 1) of channel 1..4.
+    void CalcCH(int32_t N, const double* T, const double* Y, int Channel, ui::TMemo* Memo);
+
+    // The acquisition loop (form1_acquisition.cpp). One tick of the loop
+    // that StartClick runs: Tick is the elapsed milliseconds at which the
+    // previous tick fired (0 for the first).
+    void Timer1Timer(int64_t Tick);
+    // The end of Stop and Open: the full-recording chart from the whole
+    // file, the first page of at most NPoints records, start and stop
+    // times, caption, results and channel charts. Errors while the file is
+    // read are ignored; the results and charts show what was loaded.
+    void ReloadFirstPage();
+
 private:
     ui::THandlers Handlers();
+
+    // State of the acquisition loop (form1_acquisition.cpp).
+    // Stop steps 3 to 5: companion files, stop time, first page.
+    void CompleteRecording();
+    // Closes the device link when the recording `session` holds it, so a
+    // loop never closes a link another command opened after it.
+    void ReleaseAcquisitionLink(int64_t session);
+    int64_t AcqSession = 0;      // number of the latest Start that created a file
+    int64_t AcqLinkSession = 0;  // the session that holds the device link; 0: none
+    int64_t AcqWritePos = 0;     // offset of the next record in the recording file
+    double AcqLastSampleTime = 0;  // seconds; the latest sample of the recording
+    std::string AcqFault;        // why the tick ended the recording; empty: it did not
 };
 
 // The main window; nullptr before it is created and after it is freed.

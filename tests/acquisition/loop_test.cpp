@@ -1,0 +1,397 @@
+// Recording through the real main window against the simulated device:
+// Start runs the loop inside its handler, and the test acts from inside it,
+// as a person's clicks would arrive, through calls queued on the
+// application that the loop's message pumping runs.
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/conectframe.h"
+#include "device/conectlink.h"
+#include "runtime/datetime.h"
+#include "tests/device/devices.h"
+#include "tests/mainwindow/program.h"
+#include "workstation/dlginfo.h"
+#include "workstation/recfiles.h"
+#include "workstation/recording.h"
+
+namespace {
+
+constexpr const char* MsgNoPort = "Cannot Open Port!";
+constexpr const char* MsgNoDac = "Unable to initialize the DAC!";
+constexpr const char* MsgDacSilent = "The DAC does not answer! The recording is stopped.";
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A recording file as written: start time, records, and the last 8 bytes.
+struct Recording {
+    double start = 0, stop = 0;
+    std::vector<SampleRecord> records;
+    size_t size = 0;
+};
+Recording ReadRecording(const std::string& path) {
+    const std::vector<uint8_t> b = FileBytes(path);
+    Recording r;
+    r.size = b.size();
+    if (b.size() >= 8) r.start = rec::DecodeDouble(b.data());
+    if (b.size() >= 16) r.stop = rec::DecodeDouble(b.data() + b.size() - 8);
+    for (int64_t k = 0; k < rec::RecordCount(int64_t(b.size())); ++k)
+        r.records.push_back(rec::DecodeRecord(b.data() + 8 + 20 * k));
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(rec::ReadDescriptionFile(path, lines)) << path;
+    return lines;
+}
+
+class AcquisitionTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
+        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        Start();
+        Show();
+        Form1->TimerWorkInterval = 5;
+        Form1->NPoints = 10;
+        Form1->ShowInfoFlag = false;
+        Form1->aCH[1] = 1;
+        Form1->bCH[1] = 2;
+        rec_ = Path("run.dat");
+    }
+    void TearDown() override {
+        CONECT::DONECONECT();
+        sim_.Stop();
+        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
+        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        ProgramTest::TearDown();
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // The simulator behind "<dir>/ttyS0", the device file of port 1 (the
+    // link's default), playing frame f = 100 + f, 200 + f, 300 + f, 400 + f
+    // for f = 0..4 over and over.
+    void StartDevice(std::vector<std::string> args = {}) {
+        std::ofstream(Path("frames.txt")) << "100 200 300 400\n101 201 301 401\n102 202 302 402\n"
+                                             "103 203 303 403\n104 204 304 404\n";
+        args.insert(args.end(), {"--script", Path("frames.txt"), "--link", Path("ttyS0")});
+        ASSERT_TRUE(sim_.Start(args)) << "simulator did not start: " << SimDevicePath();
+    }
+    static int32_t Frame(size_t record, int channel) { return 100 * (channel + 1) + int32_t(record % 5); }
+
+    // Whole records written so far (the file has no stop time yet).
+    static int64_t Written() {
+        return Form1->DataStream ? (Form1->DataStream->Size() - rec::HeaderSize) / rec::RecordSize : -1;
+    }
+
+    // What the person does while the loop runs: each step acts at the first
+    // message round at which its condition holds, in order. A loop that
+    // does not get there within 10 s is stopped and the test fails.
+    struct Step {
+        std::function<bool()> Ready;
+        std::function<void()> Act;
+    };
+    void During(std::vector<Step> steps) {
+        steps_.assign(steps.begin(), steps.end());
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        ui::Application.QueueAsyncCall([this] { Poll(); });
+    }
+    void Poll() {
+        if (steps_.empty()) return;
+        if (std::chrono::steady_clock::now() > deadline_) {
+            ADD_FAILURE() << steps_.size() << " step(s) never became ready";
+            steps_.clear();
+            Form1->StopClick(nullptr);
+            return;
+        }
+        if (steps_.front().Ready()) {
+            Step s = std::move(steps_.front());
+            steps_.pop_front();
+            s.Act();
+        }
+        ui::Application.QueueAsyncCall([this] { Poll(); });
+    }
+    static Step AfterRecords(int64_t n, std::function<void()> act) {
+        return {[n] { return Written() >= n; }, std::move(act)};
+    }
+
+    // Start with the save dialog answered by rec_.
+    void StartRecording() {
+        script_.ExpectSaveDialog(rec_);
+        Form1->StartClick(nullptr);
+    }
+
+    SimProcess sim_;
+    std::string rec_;
+    std::deque<Step> steps_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::optional<std::string> savedPrefix_;
+};
+
+}  // namespace
+
+TEST_F(AcquisitionTest, ShortRecordingThenStopLeavesCompleteFilesAndShowsTheFirstPage) {
+    StartDevice();
+    const rt::TDateTime when = rt::EncodeDate(2011, 8, 13) + rt::EncodeTime(9, 5, 3, 0);
+    rt::ScopedFixedNow fixed(when);
+    const double timeOfDay = rt::TimeOfDay(when);
+
+    During({AfterRecords(25, [] { Form1->StopClick(nullptr); })});
+    std::string proposed;
+    script_.ExpectSaveDialog(rec_, [&](ui::TOpenDialog& d) { proposed = d.FileName; });
+    Form1->StartClick(nullptr);
+
+    EXPECT_EQ(proposed, "13-8-11_09.05.03.dat");
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_FALSE(Form1->Paused);
+    EXPECT_EQ(CONECT::HCOM, -1) << "the device link stays open";
+
+    const Recording r = ReadRecording(rec_);
+    ASSERT_GE(r.records.size(), 25u);
+    EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+    EXPECT_DOUBLE_EQ(r.start, timeOfDay);
+    EXPECT_DOUBLE_EQ(r.stop, timeOfDay);
+    // Record k carries the time of tick k - 1; ticks lie at least the period apart.
+    EXPECT_EQ(r.records[0].TimeMs, 0u);
+    EXPECT_GE(r.records[1].TimeMs, 5u);
+    for (size_t k = 0; k < r.records.size(); ++k) {
+        SCOPED_TRACE("record " + std::to_string(k + 1));
+        if (k >= 2) {
+            EXPECT_GE(r.records[k].TimeMs, r.records[k - 1].TimeMs + 5);
+        }
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(r.records[k].Value[c], Frame(k, c));
+    }
+    EXPECT_LT(r.records.back().TimeMs, 10000u);
+
+    // Companion files: no events, the description laid at Start.
+    EXPECT_EQ(std::filesystem::file_size(Path("run.evt")), rec::EventFileSize);
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    EXPECT_EQ(events.Count, 0);
+    EXPECT_EQ(Lines(Path("run.txt")),
+              (std::vector<std::string>{"Date: 13-8-11", "Time: 09:05:03", "Channel 1 calibrate coef.: ", "A =  1",
+                                        "B =  2", "Channel 2 calibrate coef.: ", "A =  0", "B =  1",
+                                        "Channel 3 calibrate coef.: ", "A =  0", "B =  1",
+                                        "Channel 4 calibrate coef.: ", "A =  0", "B =  1", "Operator: ", "",
+                                        "Object information: "}));
+
+    // The first page, calibrated, with the stream placed at the next page.
+    EXPECT_EQ(Form1->Fragment.PointCount, 10);
+    EXPECT_DOUBLE_EQ(Form1->Fragment.StartTime, timeOfDay);
+    EXPECT_DOUBLE_EQ(Form1->Fragment.StopTime, timeOfDay);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_DOUBLE_EQ(Form1->Fragment.SampleTime[k], r.records[size_t(k)].TimeMs / 1000.0);
+        EXPECT_DOUBLE_EQ(Form1->Fragment.SampleValue1[k], 1 + 2.0 * Frame(size_t(k), 0));
+        EXPECT_DOUBLE_EQ(Form1->Fragment.SampleValue4[k], Frame(size_t(k), 3));
+    }
+    ASSERT_NE(Form1->DataStream, nullptr);
+    EXPECT_EQ(Form1->DataStream->Position(), 8 + 20 * 10);
+    EXPECT_EQ(Form1->Caption(), "Vardelo Sorvanti - run.dat");
+    EXPECT_GT(Form1->Memo1->Lines().Count(), 0);
+    EXPECT_EQ(Form1->EditMsg->Text(), "Event1");
+}
+
+TEST_F(AcquisitionTest, PauseAndEventMarksGoToTheEventFile) {
+    StartDevice();
+    int64_t atMark = 0, atPause = 0, atResume = 0;
+    std::chrono::steady_clock::time_point pausedAt;
+    bool down = false;
+    During({
+        AfterRecords(3, [&] { atMark = Written(); Form1->MsgSaveClick(nullptr); }),
+        AfterRecords(6, [&] {
+            atPause = Written();
+            Form1->PauseClick(nullptr);
+            pausedAt = std::chrono::steady_clock::now();
+        }),
+        {[&] { return std::chrono::steady_clock::now() - pausedAt > std::chrono::milliseconds(200); },
+         [&] {
+             down = Form1->BtnPause->Down();
+             atResume = Written();
+             Form1->EditMsg->SetText("Injection");
+             Form1->MsgSaveClick(nullptr);  // marks are taken while paused
+             Form1->PauseClick(nullptr);
+         }},
+        {[&] { return Written() >= atResume + 3; }, [] { Form1->StopClick(nullptr); }},
+    });
+    StartRecording();
+
+    EXPECT_TRUE(down);
+    EXPECT_FALSE(Form1->BtnPause->Down());
+    EXPECT_EQ(atResume, atPause) << "samples were taken while paused";
+    EXPECT_EQ(Form1->EditMsg->Text(), "Event3");
+
+    const Recording r = ReadRecording(rec_);
+    ASSERT_GE(int64_t(r.records.size()), atResume + 3);
+    auto seconds = [&](int64_t record) { return r.records[size_t(record - 1)].TimeMs / 1000.0; };
+    // The first record after the pause carries the last tick before it; the
+    // next one comes the pause's length later.
+    const size_t p = size_t(atPause);
+    EXPECT_LT(r.records[p].TimeMs - r.records[p - 1].TimeMs, 190u);
+    EXPECT_GE(r.records[p + 1].TimeMs - r.records[p].TimeMs, 200u);
+
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    ASSERT_EQ(events.Count, 4);
+    const char* texts[] = {"Event1", "Pause", "Injection", "Resume"};
+    const double times[] = {seconds(atMark), seconds(atPause), seconds(atPause), seconds(atPause)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(events.Texts[i], texts[i]);
+        EXPECT_DOUBLE_EQ(events.Times[i], times[i]);
+    }
+}
+
+TEST_F(AcquisitionTest, CommandsRefusedWhereTheyHaveNothingToDo) {
+    // No recording: Stop, Pause and the mark change nothing.
+    Form1->EventTable.Add(1, "kept");
+    Form1->StopClick(nullptr);
+    Form1->PauseClick(nullptr);
+    Form1->MsgSaveClick(nullptr);
+    EXPECT_EQ(Form1->EventTable.Count, 1);
+    EXPECT_FALSE(Form1->Paused);
+    EXPECT_EQ(Form1->EditMsg->Text(), "None");
+    EXPECT_EQ(Form1->DataStream, nullptr);
+
+    // A cancelled dialog starts nothing and closes the recording browsed before.
+    const SampleRecord one[1] = {{0, {1, 2, 3, 4}}};
+    rec::WriteRecordingFile(Path("old.dat"), 0.25, one, 1, 0.5);
+    Form1->DataFileName = Path("old.dat");
+    Form1->DataStream = rec::RecordingStream::Open(Path("old.dat"));
+    script_.ExpectSaveDialog(std::nullopt);
+    Form1->StartClick(nullptr);
+    EXPECT_EQ(Form1->DataStream, nullptr);
+    EXPECT_TRUE(Form1->Stopped);
+
+    // Declining to replace an existing file leaves it alone.
+    script_.ExpectSaveDialog(Path("old.dat")).ExpectMessage("Replase existing file?", ui::mrNo);
+    Form1->StartClick(nullptr);
+    EXPECT_EQ(Form1->DataStream, nullptr);
+    EXPECT_EQ(FileBytes(Path("old.dat")).size(), 36u);
+
+    // Start while a recording runs is refused: no dialog is shown.
+    StartDevice();
+    During({AfterRecords(2, [] { Form1->StartClick(nullptr); }),
+            AfterRecords(4, [] { Form1->StopClick(nullptr); })});
+    StartRecording();
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_GE(ReadRecording(rec_).records.size(), 4u);
+}
+
+TEST_F(AcquisitionTest, PortThatCannotBeOpenedLeavesAStartedRecordingThatStopCompletesEmpty) {
+    // No device behind the port: both messages, a file holding only its start time.
+    script_.ExpectSaveDialog(rec_).ExpectMessage(MsgNoPort).ExpectMessage(MsgNoDac);
+    Form1->StartClick(nullptr);
+    EXPECT_FALSE(Form1->Stopped);
+    EXPECT_EQ(FileBytes(rec_).size(), 8u);
+
+    // Start stays refused; the mark gets the time 0 of an empty recording.
+    Form1->StartClick(nullptr);
+    Form1->MsgSaveClick(nullptr);
+    EXPECT_EQ(Form1->EventTable.Count, 1);
+    EXPECT_EQ(Form1->EventTable.Times[0], 0.0);
+
+    Form1->StopClick(nullptr);
+    EXPECT_TRUE(Form1->Stopped);
+    const Recording r = ReadRecording(rec_);
+    EXPECT_EQ(r.size, 16u);
+    EXPECT_TRUE(r.records.empty());
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    EXPECT_EQ(events.Count, 1);
+    EXPECT_EQ(Lines(Path("run.txt")).size(), 17u);
+    EXPECT_EQ(Form1->Fragment.PointCount, 0);
+    EXPECT_EQ(Form1->Caption(), "Vardelo Sorvanti - run.dat");
+}
+
+TEST_F(AcquisitionTest, DeviceThatStopsAnsweringEndsAndCompletesTheRecording) {
+    StartDevice({"--stop-after", "6"});
+    script_.ExpectSaveDialog(rec_).ExpectMessage(MsgDacSilent);
+    Form1->StartClick(nullptr);
+
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_EQ(CONECT::HCOM, -1);
+    // Six answered exchanges; the seventh, unanswered, gives no sample.
+    const Recording r = ReadRecording(rec_);
+    ASSERT_EQ(r.records.size(), 6u);
+    EXPECT_EQ(r.size, 16u + 6 * 20);
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(r.records[k].Value[0], Frame(k, 0));
+    EXPECT_EQ(r.stop, Form1->Fragment.StopTime);
+    EXPECT_TRUE(std::filesystem::exists(Path("run.evt")));
+    EXPECT_TRUE(std::filesystem::exists(Path("run.txt")));
+    EXPECT_EQ(Form1->Fragment.PointCount, 6);
+}
+
+TEST_F(AcquisitionTest, ClosingTheWindowWhilePausedCompletesTheRecordingFirst) {
+    StartDevice();
+    During({AfterRecords(4, [] { Form1->PauseClick(nullptr); }),
+            {[] { return true; }, [] { Form1->ExitClick(nullptr); }}});
+    StartRecording();
+
+    EXPECT_TRUE(ui::Application.Terminated());
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_EQ(Form1->DataStream, nullptr);
+    EXPECT_EQ(CONECT::HCOM, -1);
+    const Recording r = ReadRecording(rec_);
+    ASSERT_GE(r.records.size(), 4u);
+    EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    ASSERT_EQ(events.Count, 1);
+    EXPECT_EQ(events.Texts[0], "Pause");
+    EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written at close";
+}
+
+TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABrokenFile) {
+    StartDevice();
+    // The recording file may grow to 5 records and 10 bytes; the companion
+    // files do not fit either.
+    const rlim_t limit = 8 + 5 * 20 + 10;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_GE(saved.rlim_cur, 100000u);
+    auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const std::string tooLarge = std::strerror(EFBIG);
+    script_.ExpectSaveDialog(rec_).ExpectError("Stream write error: \"" + rec_ + "\": " + tooLarge);
+    bool threw = false;
+    try {
+        Form1->StartClick(nullptr);
+    } catch (const rec::EFileError&) {
+        threw = true;  // the event file's error, for the error box
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_EQ(CONECT::HCOM, -1);
+    // The part of record 6 that fitted is gone, and the stop time follows record 5.
+    const Recording r = ReadRecording(rec_);
+    EXPECT_EQ(r.size, 16u + 5 * 20);
+    ASSERT_EQ(r.records.size(), 5u);
+    EXPECT_EQ(r.records[4].Value[0], Frame(4, 0));
+    EXPECT_EQ(r.stop, Form1->Fragment.StopTime);
+    EXPECT_EQ(Form1->Fragment.PointCount, 5);
+}
