@@ -58,20 +58,20 @@ void Jump(TForm1& f, int64_t positionBefore, const std::optional<browse::TPage>&
 
 void TForm1::OpenClick(ui::TObject*) {
     if (!Stopped) return;
+    // The recording shown is closed first: a cancelled or failed Open leaves
+    // none open, while its page, charts and caption stay on screen. A smooth
+    // replay running beneath this handler ends when control returns to it.
+    GoingSmoothly = false;
+    DataStream.reset();
     if (!OpenDialog->Execute()) return;
     const std::string name = OpenDialog->FileName;
 
-    // Everything is read before anything is replaced: a file that cannot be
-    // opened or read leaves the recording shown before open, with its own
-    // events, so that saving them later cannot write one recording's events
-    // beside another.
+    // The new file is opened before its events replace the table, so a file
+    // that cannot be opened leaves the table as it was, with nothing open.
     std::unique_ptr<rec::RecordingStream> stream = rec::RecordingStream::Open(name);
     auto events = std::make_unique<TPhysEvent>();
     if (!rec::LoadMsg(name, *events)) ui::ShowMessage(rec::MsgNoEventFile);
 
-    // A smooth replay running beneath this handler reads the stream being
-    // replaced; it ends when control returns to it.
-    GoingSmoothly = false;
     DataStream = std::move(stream);
     DataFileName = name;
     EventTable = *events;

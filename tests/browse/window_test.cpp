@@ -171,20 +171,20 @@ TEST_F(BrowseTest, MissingEventFileIsReportedAndTheRecordingOpensWithNoEvents) {
     ExpectPage(1, 10);
 }
 
-TEST_F(BrowseTest, OpenCancelledChangesNothing) {
+TEST_F(BrowseTest, OpenCancelledClosesTheRecordingAndKeepsThePicture) {
     Open(MakeRecording("run", 25));
     Forward();
-    const rec::RecordingStream* stream = Form1->DataStream.get();
     ExpectRefused([&] {
         script_.ExpectOpenDialog(std::nullopt);
         Form1->OpenClick(nullptr);
     });
-    EXPECT_EQ(Form1->DataStream.get(), stream);
+    EXPECT_FALSE(Form1->DataStream);
     EXPECT_EQ(Form1->Caption(), "Vardelo Sorvanti - run.dat");
-    EXPECT_EQ(Form1->EventTable.Count, 2);
-    // Still browsing.
-    Back();
-    ExpectPage(1, 10);
+    EXPECT_EQ(Form1->Fragment.PointCount, 10);
+    EXPECT_EQ(Form1->Fragment.SampleValue1[0], 11);
+    // Nothing is open, so no move does anything.
+    ExpectRefused([&] { Back(); });
+    ExpectRefused([&] { Forward(); });
 }
 
 TEST_F(BrowseTest, OpenCancelledWithNothingOpenLeavesNothingOpen) {
@@ -194,7 +194,7 @@ TEST_F(BrowseTest, OpenCancelledWithNothingOpenLeavesNothingOpen) {
     EXPECT_TRUE(Form1->DataFileName.empty());
 }
 
-TEST_F(BrowseTest, ARecordingThatCannotBeOpenedIsReportedAndTheOneShownStays) {
+TEST_F(BrowseTest, ARecordingThatCannotBeOpenedIsReportedAndNothingStaysOpen) {
     const std::string path = MakeRecording("run", 25);
     Open(path);
     const std::string missing = (dir_ / "gone.dat").string();
@@ -208,9 +208,11 @@ TEST_F(BrowseTest, ARecordingThatCannotBeOpenedIsReportedAndTheOneShownStays) {
 
     script_.ExpectOpenDialog(missing).ExpectError(reason);
     ui::Application.Guard([] { Form1->OpenClick(nullptr); });
-    EXPECT_EQ(Form1->DataFileName, path);
+    EXPECT_FALSE(Form1->DataStream);
     EXPECT_EQ(Form1->EventTable.Count, 2);
-    ExpectPage(1, 10);
+    EXPECT_EQ(Form1->Fragment.PointCount, 10);
+    EXPECT_EQ(Form1->Fragment.SampleValue1[0], 1);
+    ExpectRefused([&] { Forward(); });
 }
 
 // --- Forward and Back --------------------------------------------------------
