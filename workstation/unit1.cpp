@@ -188,7 +188,6 @@ void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const s
 // ---------------------------------------------------------------------------
 // Files of the open recording
 
-void TForm1::SaveClick(ui::TObject*) {}
 
 void TForm1::SaveMsg(ui::TObject*) {
     if (!DataStream) return;
@@ -229,11 +228,6 @@ void TForm1::ShowInfo(ui::TObject*) {
 }
 
 // ---------------------------------------------------------------------------
-// Browsing and replay
-
-void TForm1::BtnGoSmoothlyClick(ui::TObject*) {}
-
-// ---------------------------------------------------------------------------
 // Analysis tools
 
 void TForm1::CutClick(ui::TObject*) {}
@@ -247,19 +241,10 @@ void TForm1::ToExcelClick(ui::TObject*) {}
 // ---------------------------------------------------------------------------
 // Dialogs
 
-void TForm1::CalibrateClick(ui::TObject*) {}
-void TForm1::MsgEditClick(ui::TObject*) {}
-void TForm1::ParamClick(ui::TObject*) {}
-
 void TForm1::AboutClick(ui::TObject*) { DlgAbout->ShowModal(); }
 
 // ---------------------------------------------------------------------------
 // Charts
-
-void TForm1::Image1MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::Image2MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::Image4MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
-void TForm1::Image5MouseMove(ui::TObject*, ui::TShiftState, int32_t, int32_t) {}
 
 void TForm1::Image3MouseDown(ui::TObject*, ui::TMouseButton Button, ui::TShiftState, int32_t X, int32_t) {
     chart::Image3MouseDown(*this, Button, X);
@@ -284,7 +269,3 @@ void TForm1::ItemSaveClick(ui::TObject* Sender) {
         if (Sender == c.Item) ui::Clipboard.Assign(c.Image->Picture());
 }
 
-void TForm1::ItemCoord1Click(ui::TObject*) {}
-void TForm1::ItemCoord2Click(ui::TObject*) {}
-void TForm1::ItemCoord4Click(ui::TObject*) {}
-void TForm1::ItemCoord5Click(ui::TObject*) {}
