@@ -228,17 +228,6 @@ void TForm1::ShowInfo(ui::TObject*) {
 }
 
 // ---------------------------------------------------------------------------
-// Analysis tools
-
-void TForm1::CutClick(ui::TObject*) {}
-void TForm1::SvedClick(ui::TObject*) {}
-void TForm1::PaintClick(ui::TObject*) {}
-void TForm1::FurieClick(ui::TObject*) {}
-void TForm1::HistClick(ui::TObject*) {}
-void TForm1::RitmClick(ui::TObject*) {}
-void TForm1::ToExcelClick(ui::TObject*) {}
-
-// ---------------------------------------------------------------------------
 // Dialogs
 
 void TForm1::AboutClick(ui::TObject*) { DlgAbout->ShowModal(); }
