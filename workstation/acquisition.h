@@ -1,4 +1,4 @@
-// The headless pieces of the acquisition loop: what one tick does with the
+// The acquisition loop without a window or a device: what one tick does with the
 // four values the device link hands back (pre-filter, derivative
 // substitution, calibration into the sweep, the record written), and when
 // the loop fires its next tick. The main window's StartClick and Timer1Timer

@@ -115,7 +115,8 @@ private:
     ui::THandlers Handlers();
 
     // State of the acquisition loop (form1_acquisition.cpp).
-    // Stop steps 3 to 5: companion files, stop time, first page.
+    // The rest of Stop once the flags are down: companion files, stop
+    // time, first page; every step is tried, the first error rethrown.
     void CompleteRecording();
     // Closes the device link when the recording `session` holds it, so a
     // loop never closes a link another command opened after it.

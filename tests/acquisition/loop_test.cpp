@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -394,4 +395,25 @@ TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABroken
     EXPECT_EQ(r.records[4].Value[0], Frame(4, 0));
     EXPECT_EQ(r.stop, Form1->Fragment.StopTime);
     EXPECT_EQ(Form1->Fragment.PointCount, 5);
+}
+
+TEST_F(AcquisitionTest, CommandThatStopsAndOpensTheDeviceInsideTheLoopKeepsItsLink) {
+    // As the calibration dialog does: Stop, then a link of its own, opened
+    // while the loop still waits beneath it.
+    StartDevice();
+    int32_t ownLink = -1;
+    During({AfterRecords(3, [&] {
+        Form1->StopClick(nullptr);
+        EXPECT_EQ(CONECT::HCOM, -1) << "Stop left the recording's link open";
+        const std::array<int32_t, 4> map{0, 1, 2, 3};
+        ASSERT_TRUE(CONECT::INITCONECT(4, map.data()));
+        ownLink = CONECT::HCOM;
+    })});
+    StartRecording();
+
+    EXPECT_TRUE(Form1->Stopped);
+    ASSERT_GE(ownLink, 0);
+    EXPECT_EQ(CONECT::HCOM, ownLink) << "the loop closed a link it did not open";
+    std::array<int32_t, 4> values{};
+    EXPECT_TRUE(CONECT::GETRES(4, values.data()));
 }
