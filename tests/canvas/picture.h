@@ -8,19 +8,18 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/pictures.h"
 #include "ui/canvas.h"
 
 namespace canvastest {
 
-inline std::string PicturePath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / ("canvas-" + name + ".png")).string();
-}
+inline std::string PicturePath(const std::string& name) { return picturetest::PicturePath("canvas", name); }
 
 inline void SavePicture(const ui::TBitmap& b, const std::string& name) {
     EXPECT_TRUE(b.SaveToPng(PicturePath(name))) << name;
 }
+
+using picturetest::SamePixels;
 
 // Every pixel that differs from `background`, as "x,y" strings in raster order.
 inline std::vector<std::string> Marked(const ui::TBitmap& b, ui::TColor background) {
@@ -31,13 +30,6 @@ inline std::vector<std::string> Marked(const ui::TBitmap& b, ui::TColor backgrou
     return out;
 }
 
-inline bool SamePixels(const ui::TBitmap& a, const ui::TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Canvas().Pixels(x, y) != b.Canvas().Pixels(x, y)) return false;
-    return true;
-}
 
 // A picture whose every pixel differs from its neighbours, so that any lost,
 // moved or doubly inverted pixel shows.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pictures.h"
 #include "ui/canvas.h"
 #include "workstation/form1state.h"
 #include "workstation/recording.h"
@@ -56,12 +57,12 @@ inline std::unique_ptr<TForm1State> MakeState() {
 }
 
 inline void SavePicture(const ui::TBitmap& b, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(b.SaveToPng((dir / ("traces-" + name + ".png")).string())) << name;
+    picturetest::SavePicture(b, "traces", name);
 }
 
-inline ui::TColor Px(const ui::TBitmap& b, int x, int y) { return b.Canvas().Pixels(x, y); }
+using picturetest::CountColour;
+using picturetest::Px;
+using picturetest::SamePixels;
 
 // Rows (ascending) of column x, between y0 and y1, that hold colour c.
 inline std::vector<int> RowsOf(const ui::TBitmap& b, ui::TColor c, int x, int y0, int y1) {
@@ -69,22 +70,6 @@ inline std::vector<int> RowsOf(const ui::TBitmap& b, ui::TColor c, int x, int y0
     for (int y = y0; y <= y1; ++y)
         if (Px(b, x, y) == c) rows.push_back(y);
     return rows;
-}
-
-inline int CountColour(const ui::TBitmap& b, ui::TColor c, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (Px(b, x, y) == c) ++n;
-    return n;
-}
-
-inline bool SamePixels(const ui::TBitmap& a, const ui::TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (Px(a, x, y) != Px(b, x, y)) return false;
-    return true;
 }
 
 // The texts written while a recorder lived, at a given place.
