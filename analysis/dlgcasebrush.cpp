@@ -4,8 +4,14 @@
 
 TDlgCaseBrush* DlgCaseBrush = nullptr;
 
-TDlgCaseBrush::TDlgCaseBrush(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildDlgCaseBrush(*this); }
+TDlgCaseBrush::TDlgCaseBrush(ui::TComponent* owner) : ui::TForm(owner) {
+    ui::THandlers h;
+    h.Add("FormCreate", this, &TDlgCaseBrush::FormCreate);
+    forms::BuildDlgCaseBrush(*this, h, *this);
+}
 
 TDlgCaseBrush::~TDlgCaseBrush() {
     if (DlgCaseBrush == this) DlgCaseBrush = nullptr;
 }
+
+void TDlgCaseBrush::FormCreate(ui::TObject*) { ComboCH->SetItemIndex(0); }

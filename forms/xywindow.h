@@ -6,13 +6,21 @@
 
 #include "ui/binding.h"
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
 
 namespace forms {
+
+struct TXYWindowComponents {
+    ui::TBevel* Bevel1 = nullptr;    // a frame over the whole window
+    ui::TLabel* XCaption = nullptr;  // the time under the pointer; "XCaption" at first
+    ui::TLabel* YCaption = nullptr;  // the value under the pointer; "YCaption" at first
+};
 
 // Named `name`; caption "Координаты" (replaced when the window is shown);
 // 104 x 42 pixels; tool-window border with no button in its title bar;
 // above the other windows; placed from the settings. Its close event is
 // bound to "FormClose".
-void BuildXYWindow(ui::TForm& form, const std::string& name, const ui::THandlers& handlers);
+void BuildXYWindow(ui::TForm& form, const std::string& name, const ui::THandlers& handlers,
+                   TXYWindowComponents& c);
 
 }  // namespace forms

@@ -111,6 +111,20 @@ public:
     // read are ignored; the results and charts show what was loaded.
     void ReloadFirstPage();
 
+    // Smooth replay (form1_replay.cpp): the loop BtnGoSmoothlyClick runs
+    // while GoingSmoothly holds, and one step of it, which draws the record
+    // at the stream position as the newest live sample.
+    void StartGoSmoothly();
+    void GoSmoothlyTimer();
+    bool ReplayRunning = false;  // a replay loop is running beneath the current handler
+
+    // Measurement windows (form1_measure.cpp): the latest read-out texts of
+    // channel charts 1..4, kept for a window created anew after a close from
+    // outside freed the one before; empty until the pointer first crosses
+    // the chart.
+    std::array<std::string, 5> XYReadoutX{};
+    std::array<std::string, 5> XYReadoutY{};
+
 private:
     ui::THandlers Handlers();
 
