@@ -215,9 +215,10 @@ void RoundDigits(Decimal& d, long long keep) {
             --i;
         }
         if (i == 0) {
-            d.digits.insert(d.digits.begin(), '1');
-            d.digits.pop_back();
-            if (d.digits.empty()) d.digits = "1";
+            // All nines carried over: 99.9 becomes 100, one digit shorter
+            // after the point, so the count of kept digits stays the same.
+            d.digits.assign(std::max<size_t>(d.digits.size(), 1), '0');
+            d.digits[0] = '1';
             ++d.exp10;
         } else {
             ++d.digits[i - 1];
