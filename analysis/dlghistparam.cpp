@@ -4,7 +4,7 @@
 
 TDlgHistParam* DlgHistParam = nullptr;
 
-TDlgHistParam::TDlgHistParam(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildDlgHistParam(*this); }
+TDlgHistParam::TDlgHistParam(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildDlgHistParam(*this, *this); }
 
 TDlgHistParam::~TDlgHistParam() {
     if (DlgHistParam == this) DlgHistParam = nullptr;

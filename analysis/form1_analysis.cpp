@@ -73,13 +73,17 @@ void TForm1::CutClick(ui::TObject*) {
     ShowAll();
 }
 
-void TForm1::SvedClick(ui::TObject*) {}
+#include "analysis/combinedplot.h"
+void TForm1::SvedClick(ui::TObject*) { combined::SvedCommand(*this); }
 // The fragment plot reads its stretch from the recording file itself.
 #include "analysis/fragmentplot.h"
 void TForm1::PaintClick(ui::TObject*) { fragment::PaintCommand(*this); }
-void TForm1::FurieClick(ui::TObject*) {}
-void TForm1::HistClick(ui::TObject*) {}
-void TForm1::RitmClick(ui::TObject*) {}
+#include "analysis/spectral.h"
+void TForm1::FurieClick(ui::TObject*) { spectral::FurieCommand(*this); }
+#include "analysis/histogram.h"
+void TForm1::HistClick(ui::TObject*) { histogram::HistCommand(*this); }
+#include "analysis/rhythmogram.h"
+void TForm1::RitmClick(ui::TObject*) { rhythmogram::RitmCommand(*this); }
 
 // The export to a spreadsheet is not built; the command says so at any time,
 // with or without an open recording.
