@@ -53,14 +53,6 @@ const char* const icon_xpm[] = {
     "................................"
 };
 
-template <class T>
-T* Make(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(&form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 }  // namespace
 

@@ -15,15 +15,6 @@ T* Make(ui::TForm& form, const std::string& name) {
     return c;
 }
 
-// Children of a group are placed inside its frame, below its caption.
-template <class T>
-T* Place(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-         int32_t width, int32_t height) {
-    T* c = Make<T>(form, name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 }  // namespace
 
@@ -36,17 +27,17 @@ void BuildDlgBrush(ui::TForm& form, const ui::THandlers& h, TDlgBrushComponents&
     c.ItemSave1->OnClick = h.Notify("ItemSave1Click");
     c.PopupMenu->Items().Add(c.ItemSave1);
 
-    c.GroupBox1 = Place<ui::TGroupBox>(form, &form, "GroupBox1", 8, 4, 806, 173);
+    c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 8, 4, 806, 173);
     c.GroupBox1->SetCaption("Фрагмент");
-    c.Image = Place<ui::TImage>(form, c.GroupBox1, "Image", 1, 2, 800, 150);
+    c.Image = Make<ui::TImage>(form, c.GroupBox1, "Image", 1, 2, 800, 150);
     c.Image->SetPopupMenu(c.PopupMenu);
 
-    c.GroupBox2 = Place<ui::TGroupBox>(form, &form, "GroupBox2", 8, 182, 806, 198);
+    c.GroupBox2 = Make<ui::TGroupBox>(form, &form, "GroupBox2", 8, 182, 806, 198);
     c.GroupBox2->SetCaption("Расчетные данные");
-    c.Memo1 = Place<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 800, 175);
+    c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 800, 175);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Place<ui::TBitBtn>(form, &form, "BitBtn1", 739, 388, 75, 25);
+    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 739, 388, 75, 25);
     c.BitBtn1->SetCaption("&Закрыть");
     c.BitBtn1->SetDefault(true);
     c.BitBtn1->SetCancel(true);

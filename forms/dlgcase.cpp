@@ -6,19 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-template <class T>
-T* Make(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(&form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-}  // namespace
-
 void BuildDlgCase(ui::TForm& form, const ui::THandlers& h, TDlgCaseComponents& c) {
     ApplyFrame(form, {"DlgCase", "Выбор интервала", 600, 190});
 

@@ -15,15 +15,6 @@ T* Make(ui::TForm& form, const std::string& name) {
     return c;
 }
 
-// Children of a group are placed inside its frame, below its caption.
-template <class T>
-T* Place(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-         int32_t width, int32_t height) {
-    T* c = Make<T>(form, name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 ui::TPopupMenu* CopyMenu(ui::TForm& form, const ui::THandlers& h, const std::string& menuName,
                          const std::string& itemName, ui::TMenuItem*& item) {
@@ -43,22 +34,22 @@ void BuildDlgHist(ui::TForm& form, const ui::THandlers& h, TDlgHistComponents& c
     c.PopupMenu2 = CopyMenu(form, h, "PopupMenu2", "ItemSave2", c.ItemSave2);
     c.PopupMenu1 = CopyMenu(form, h, "PopupMenu1", "ItemSave1", c.ItemSave1);
 
-    c.GroupBox2 = Place<ui::TGroupBox>(form, &form, "GroupBox2", 8, 4, 604, 173);
+    c.GroupBox2 = Make<ui::TGroupBox>(form, &form, "GroupBox2", 8, 4, 604, 173);
     c.GroupBox2->SetCaption("Линейная ритмограмма");
-    c.Image2 = Place<ui::TImage>(form, c.GroupBox2, "Image2", 1, 2, 600, 150);
+    c.Image2 = Make<ui::TImage>(form, c.GroupBox2, "Image2", 1, 2, 600, 150);
     c.Image2->SetPopupMenu(c.PopupMenu2);
 
-    c.GroupBox1 = Place<ui::TGroupBox>(form, &form, "GroupBox1", 8, 180, 604, 173);
+    c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 8, 180, 604, 173);
     c.GroupBox1->SetCaption("Гистограмма");
-    c.Image1 = Place<ui::TImage>(form, c.GroupBox1, "Image1", 1, 2, 600, 150);
+    c.Image1 = Make<ui::TImage>(form, c.GroupBox1, "Image1", 1, 2, 600, 150);
     c.Image1->SetPopupMenu(c.PopupMenu1);
 
-    c.GroupBox3 = Place<ui::TGroupBox>(form, &form, "GroupBox3", 8, 356, 604, 125);
+    c.GroupBox3 = Make<ui::TGroupBox>(form, &form, "GroupBox3", 8, 356, 604, 125);
     c.GroupBox3->SetCaption("Расчетные данные");
-    c.Memo1 = Place<ui::TMemo>(form, c.GroupBox3, "Memo1", 1, 2, 600, 102);
+    c.Memo1 = Make<ui::TMemo>(form, c.GroupBox3, "Memo1", 1, 2, 600, 102);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Place<ui::TBitBtn>(form, &form, "BitBtn1", 537, 488, 75, 25);
+    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 537, 488, 75, 25);
     c.BitBtn1->SetCaption("&Закрыть");
     c.BitBtn1->SetDefault(true);
     c.BitBtn1->SetCancel(true);

@@ -15,15 +15,6 @@ T* Make(ui::TForm& form, const std::string& name) {
     return c;
 }
 
-// Children of a group are placed inside its frame, below its caption.
-template <class T>
-T* Place(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-         int32_t width, int32_t height) {
-    T* c = Make<T>(form, name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 }  // namespace
 
@@ -38,19 +29,19 @@ void BuildDlgRitm(ui::TForm& form, const ui::THandlers& h, TDlgRitmComponents& c
 
     // The picture fills its group: 569 wide less the frame is 565, 250 high
     // less caption and frame is 231.
-    c.GroupBox1 = Place<ui::TGroupBox>(form, &form, "GroupBox1", 6, 4, 569, 250);
+    c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 6, 4, 569, 250);
     c.GroupBox1->SetCaption("Корреляционная ритмограмма");
-    c.Image = Place<ui::TImage>(form, c.GroupBox1, "Image", 0, 0, 565, 231);
+    c.Image = Make<ui::TImage>(form, c.GroupBox1, "Image", 0, 0, 565, 231);
     c.Image->SetAlign(ui::alClient);
     c.Image->SetPopupMenu(c.PopupMenu1);
 
-    c.GroupBox2 = Place<ui::TGroupBox>(form, &form, "GroupBox2", 6, 258, 569, 142);
+    c.GroupBox2 = Make<ui::TGroupBox>(form, &form, "GroupBox2", 6, 258, 569, 142);
     c.GroupBox2->SetCaption("Расчетные данные");
-    c.Memo1 = Place<ui::TMemo>(form, c.GroupBox2, "Memo1", 0, 0, 565, 123);
+    c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 0, 0, 565, 123);
     c.Memo1->SetAlign(ui::alClient);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Place<ui::TBitBtn>(form, &form, "BitBtn1", 500, 408, 75, 25);
+    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 500, 408, 75, 25);
     c.BitBtn1->SetCaption("&Закрыть");
     c.BitBtn1->SetDefault(true);
     c.BitBtn1->SetCancel(true);

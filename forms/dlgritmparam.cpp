@@ -9,15 +9,6 @@ namespace forms {
 namespace {
 
 // Children of a group are placed inside its frame, below its caption.
-template <class T>
-T* Make(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-        int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 ui::TLabel* Caption(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
                     int32_t width, const std::string& text) {

@@ -15,15 +15,6 @@ T* Make(ui::TForm& form, const std::string& name) {
     return c;
 }
 
-// Children of a group are placed inside its frame, below its caption.
-template <class T>
-T* Place(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-         int32_t width, int32_t height) {
-    T* c = Make<T>(form, name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 }  // namespace
 
@@ -36,20 +27,20 @@ void BuildDlgSved(ui::TForm& form, const ui::THandlers& h, TDlgSvedComponents& c
     c.ItemSave1->OnClick = h.Notify("ItemSave1Click");
     c.PopupMenu1->Items().Add(c.ItemSave1);
 
-    c.GroupBox1 = Place<ui::TGroupBox>(form, &form, "GroupBox1", 5, 4, 571, 254);
+    c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 5, 4, 571, 254);
     c.GroupBox1->SetCaption("График сведения");
-    c.Image = Place<ui::TImage>(form, c.GroupBox1, "Image", 1, 2, 565, 231);
+    c.Image = Make<ui::TImage>(form, c.GroupBox1, "Image", 1, 2, 565, 231);
     c.Image->SetPopupMenu(c.PopupMenu1);
     c.Image->OnMouseDown = h.Mouse("ImageMouseDown");
     c.Image->OnMouseMove = h.MouseMove("ImageMouseMove");
     c.Image->OnMouseUp = h.Mouse("ImageMouseUp");
 
-    c.GroupBox2 = Place<ui::TGroupBox>(form, &form, "GroupBox2", 5, 262, 571, 140);
+    c.GroupBox2 = Make<ui::TGroupBox>(form, &form, "GroupBox2", 5, 262, 571, 140);
     c.GroupBox2->SetCaption("Расчетные данные");
-    c.Memo1 = Place<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 565, 117);
+    c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 565, 117);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Place<ui::TBitBtn>(form, &form, "BitBtn1", 501, 408, 75, 25);
+    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 501, 408, 75, 25);
     c.BitBtn1->SetCaption("&Закрыть");
     c.BitBtn1->SetDefault(true);
     c.BitBtn1->SetCancel(true);

@@ -8,15 +8,6 @@ namespace forms {
 
 namespace {
 
-template <class T>
-T* Make(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-        int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 // Column widths of the grid; with the grid lines, its border and the vertical
 // scroll bar they fill its 281 pixels, and the labels stand over them.

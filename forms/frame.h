@@ -30,4 +30,21 @@ struct TWindowFrame {
 // height counts below the menu bar.
 void ApplyFrame(ui::TForm& form, const TWindowFrame& frame);
 
+// A component of `form` named `name`, placed on `parent` at the given bounds.
+template <class T>
+T* Make(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
+        int32_t width, int32_t height) {
+    T* c = new T(&form);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+// A component placed on the form itself.
+template <class T>
+T* Make(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
+    return Make<T>(form, &form, name, left, top, width, height);
+}
+
 }  // namespace forms

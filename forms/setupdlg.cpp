@@ -6,20 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-template <class T>
-T* Make(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-        int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-}  // namespace
-
 void BuildSetupDlg(ui::TForm& form, TSetupDlgComponents& c) {
     ApplyFrame(form, {"SetupDlg", "DAQ Setup", 192, 133, false, ui::bsToolWindow, {ui::biSystemMenu}});
 

@@ -445,14 +445,6 @@ ui::TBitmap Picture(const char* const (&xpm)[N]) {
     return ui::ReadXpm(xpm);
 }
 
-template <class T>
-T* Make(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
-    c->SetParent(&form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 }  // namespace
 
