@@ -6,18 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-template <class T>
-T* Make(ui::TForm& form, const std::string& name) {
-    T* c = new T(&form);
-    c->SetName(name);
-    return c;
-}
-
-
-}  // namespace
-
 void BuildDlgBrush(ui::TForm& form, const ui::THandlers& h, TDlgBrushComponents& c) {
     ApplyFrame(form, {"DlgBrush", "График фрагмента", 822, 420});
 

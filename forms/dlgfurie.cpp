@@ -6,26 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-template <class T>
-T* Make(ui::TForm& form, const std::string& name) {
-    T* c = new T(&form);
-    c->SetName(name);
-    return c;
-}
-
-template <class T>
-T* Place(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
-         int32_t width, int32_t height) {
-    T* c = Make<T>(form, name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-}  // namespace
-
 void BuildDlgFurie(ui::TForm& form, const ui::THandlers& h, TDlgFurieComponents& c) {
     ApplyFrame(form, {"DlgFurie", "Спектральный анализ", 581, 440});
 
@@ -37,18 +17,18 @@ void BuildDlgFurie(ui::TForm& form, const ui::THandlers& h, TDlgFurieComponents&
 
     // The picture fills its group: 569 wide less the frame is 565, 250 high
     // less caption and frame is 231.
-    c.GroupBox1 = Place<ui::TGroupBox>(form, &form, "GroupBox1", 6, 4, 569, 250);
+    c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 6, 4, 569, 250);
     c.GroupBox1->SetCaption("График");
-    c.Image = Place<ui::TImage>(form, c.GroupBox1, "Image", 0, 0, 565, 231);
+    c.Image = Make<ui::TImage>(form, c.GroupBox1, "Image", 0, 0, 565, 231);
     c.Image->SetAlign(ui::alClient);
     c.Image->SetPopupMenu(c.PopupMenu1);
 
-    c.GroupBox2 = Place<ui::TGroupBox>(form, &form, "GroupBox2", 6, 258, 569, 142);
+    c.GroupBox2 = Make<ui::TGroupBox>(form, &form, "GroupBox2", 6, 258, 569, 142);
     c.GroupBox2->SetCaption("Расчетные данные");
-    c.Memo1 = Place<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 563, 119);
+    c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 563, 119);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Place<ui::TBitBtn>(form, &form, "BitBtn1", 500, 408, 75, 25);
+    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 500, 408, 75, 25);
     c.BitBtn1->SetCaption("&Закрыть");
     c.BitBtn1->SetDefault(true);
     c.BitBtn1->SetCancel(true);

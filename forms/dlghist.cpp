@@ -8,12 +8,6 @@ namespace forms {
 
 namespace {
 
-template <class T>
-T* Make(ui::TForm& form, const std::string& name) {
-    T* c = new T(&form);
-    c->SetName(name);
-    return c;
-}
 
 
 ui::TPopupMenu* CopyMenu(ui::TForm& form, const ui::THandlers& h, const std::string& menuName,

@@ -6,18 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-template <class T>
-T* Make(ui::TForm& form, const std::string& name) {
-    T* c = new T(&form);
-    c->SetName(name);
-    return c;
-}
-
-
-}  // namespace
-
 void BuildDlgRitm(ui::TForm& form, const ui::THandlers& h, TDlgRitmComponents& c) {
     ApplyFrame(form, {"DlgRitm", "Построение ритмограммы", 581, 440});
 

@@ -30,12 +30,19 @@ struct TWindowFrame {
 // height counts below the menu bar.
 void ApplyFrame(ui::TForm& form, const TWindowFrame& frame);
 
+// A component of `form` named `name` that is placed on no parent (menus).
+template <class T>
+T* Make(ui::TForm& form, const std::string& name) {
+    T* c = new T(&form);
+    c->SetName(name);
+    return c;
+}
+
 // A component of `form` named `name`, placed on `parent` at the given bounds.
 template <class T>
 T* Make(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
         int32_t width, int32_t height) {
-    T* c = new T(&form);
-    c->SetName(name);
+    T* c = Make<T>(form, name);
     c->SetParent(parent);
     c->SetBounds(left, top, width, height);
     return c;

@@ -115,13 +115,6 @@ const std::vector<TMenuEntry>& MenuEntries() {
     return entries;
 }
 
-template <class T>
-T* Make(ui::TForm& form, const char* name) {
-    T* c = new T(&form);
-    c->SetName(name);
-    return c;
-}
-
 // A tab of a page control: the channel chart at (4, 1) and its result memo
 // beside it, the memo's font coming from the main window at creation.
 void BuildChannelTab(ui::TForm& form, const ui::THandlers& h, ui::TPageControl* pc, const char* sheetName,
