@@ -1,6 +1,11 @@
 # One static library per folder. Sources are picked up from the folder itself,
 # so a new file needs no edit here; main.cpp files are programs, not library code.
 set(VARDELO_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports overlapping copies inside std::string's own inlined
+# code where there are none, a false alarm of that release.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VARDELO_WARNINGS -Wno-restrict)
+endif()
 
 function(vardelo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
