@@ -32,10 +32,7 @@ protected:
         Start();
         Show();
         Form1->NPoints = 10;
-        for (int ch = 1; ch <= 4; ++ch) {
-            Form1->aCH[ch] = 0;
-            Form1->bCH[ch] = 1;
-        }
+        UseIdentityCalibration();
     }
 
     // A recording of n records, StepMs apart, with an event file of two
@@ -55,9 +52,7 @@ protected:
     }
 
     void Open(const std::string& path) {
-        script_.ExpectOpenDialog(path);
-        Form1->OpenClick(nullptr);
-        ASSERT_EQ(script_.Remaining(), 0);
+        OpenThroughDialog(path);
     }
 
     // The page shown holds records first..first + count - 1 and the position

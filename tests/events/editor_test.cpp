@@ -33,10 +33,7 @@ protected:
         Show();
         Form1->NPoints = 10;
         Form1->LabelsFlag = true;
-        for (int ch = 1; ch <= 4; ++ch) {
-            Form1->aCH[ch] = 0;
-            Form1->bCH[ch] = 1;
-        }
+        UseIdentityCalibration();
     }
 
     // A recording of n records one second apart with the given events, opened.
@@ -48,9 +45,7 @@ protected:
         TPhysEvent table;
         for (const auto& [t, text] : events) table.Add(t, text);
         rec::WriteEventFile(EvtPath(), table);
-        script_.ExpectOpenDialog(path_);
-        Form1->OpenClick(nullptr);
-        ASSERT_EQ(script_.Remaining(), 0);
+        OpenThroughDialog(path_);
         ASSERT_TRUE(Form1->DataStream);
     }
 

@@ -44,10 +44,7 @@ protected:
         Form1->PenGraphColor = kPen;
         Form1->AxisGraphColor = kAxis;
         Form1->GridFlag = false;
-        for (int ch = 1; ch <= 4; ++ch) {
-            Form1->aCH[ch] = 0;
-            Form1->bCH[ch] = 1;
-        }
+        UseIdentityCalibration();
     }
 
     std::string MakeRecording(const std::string& name, int n, uint32_t firstMs = 0) {
@@ -66,9 +63,7 @@ protected:
     }
 
     void Open(const std::string& path) {
-        script_.ExpectOpenDialog(path);
-        Form1->OpenClick(nullptr);
-        ASSERT_EQ(script_.Remaining(), 0);
+        OpenThroughDialog(path);
     }
 
     // Answers the parameter dialog with `e` and closes the result dialog.

@@ -43,6 +43,22 @@ protected:
     // The message loop's first round: the main window is shown (FormShow).
     void Show() { ui::Application.Run(); }
 
+    // Calibration that leaves raw values as they are, on every channel.
+    static void UseIdentityCalibration() {
+        for (int ch = 1; ch <= 4; ++ch) {
+            Form1->aCH[ch] = 0;
+            Form1->bCH[ch] = 1;
+        }
+    }
+
+    // Opens `path` through the Open command, its dialog answered with it and
+    // nothing else asked.
+    void OpenThroughDialog(const std::string& path) {
+        script_.ExpectOpenDialog(path);
+        Form1->OpenClick(nullptr);
+        ASSERT_EQ(script_.Remaining(), 0);
+    }
+
     std::string IniPath() const { return (dir_ / "Vardelo.ini").string(); }
     void WriteIni(const std::string& text) const { std::ofstream(IniPath(), std::ios::binary) << text; }
     std::string ReadIni() const {

@@ -47,10 +47,7 @@ protected:
         Form1->PenGraphColor = kPen;
         Form1->AxisGraphColor = kAxis;
         Form1->GridFlag = false;
-        for (int ch = 1; ch <= 4; ++ch) {
-            Form1->aCH[ch] = 0;
-            Form1->bCH[ch] = 1;
-        }
+        UseIdentityCalibration();
     }
 
     void OpenPulses(const std::vector<int>& starts, int n = 140) {
@@ -64,9 +61,7 @@ protected:
         const std::string path = (dir_ / "pulses.dat").string();
         rec::WriteRecordingFile(path, 0.25, records.data(), n, 0.75);
         rec::WriteEventFile((dir_ / "pulses.evt").string(), TPhysEvent{});
-        script_.ExpectOpenDialog(path);
-        Form1->OpenClick(nullptr);
-        ASSERT_EQ(script_.Remaining(), 0);
+        OpenThroughDialog(path);
     }
 
     // Answers the parameter dialog with `e` and closes the result dialog.

@@ -135,9 +135,7 @@ protected:
         const std::string path = (dir_ / "run.dat").string();
         rec::WriteRecordingFile(path, 0.25, records.data(), 20, 0.75);
         rec::WriteEventFile((dir_ / "run.evt").string(), TPhysEvent{});
-        script_.ExpectOpenDialog(path);
-        Form1->OpenClick(nullptr);
-        ASSERT_EQ(script_.Remaining(), 0);
+        OpenThroughDialog(path);
         ASSERT_TRUE(Form1->DataStream);
     }
 
