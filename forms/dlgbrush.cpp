@@ -9,11 +9,7 @@ namespace forms {
 void BuildDlgBrush(ui::TForm& form, const ui::THandlers& h, TDlgBrushComponents& c) {
     ApplyFrame(form, {"DlgBrush", "График фрагмента", 822, 420});
 
-    c.PopupMenu = Make<ui::TPopupMenu>(form, "PopupMenu");
-    c.ItemSave1 = Make<ui::TMenuItem>(form, "ItemSave1");
-    c.ItemSave1->SetCaption("Копировать");
-    c.ItemSave1->OnClick = h.Notify("ItemSave1Click");
-    c.PopupMenu->Items().Add(c.ItemSave1);
+    c.PopupMenu = CopyMenu(form, h, "PopupMenu", "ItemSave1", c.ItemSave1);
 
     c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 8, 4, 806, 173);
     c.GroupBox1->SetCaption("Фрагмент");
@@ -25,11 +21,7 @@ void BuildDlgBrush(ui::TForm& form, const ui::THandlers& h, TDlgBrushComponents&
     c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 800, 175);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 739, 388, 75, 25);
-    c.BitBtn1->SetCaption("&Закрыть");
-    c.BitBtn1->SetDefault(true);
-    c.BitBtn1->SetCancel(true);
-    c.BitBtn1->SetModalResult(ui::mrClose);
+    c.BitBtn1 = CloseButton(form, "BitBtn1", 739, 388, 75, 25);
 }
 
 }  // namespace forms

@@ -9,11 +9,7 @@ namespace forms {
 void BuildDlgFurie(ui::TForm& form, const ui::THandlers& h, TDlgFurieComponents& c) {
     ApplyFrame(form, {"DlgFurie", "Спектральный анализ", 581, 440});
 
-    c.PopupMenu1 = Make<ui::TPopupMenu>(form, "PopupMenu1");
-    c.ItemSave1 = Make<ui::TMenuItem>(form, "ItemSave1");
-    c.ItemSave1->SetCaption("Копировать");
-    c.ItemSave1->OnClick = h.Notify("ItemSave1Click");
-    c.PopupMenu1->Items().Add(c.ItemSave1);
+    c.PopupMenu1 = CopyMenu(form, h, "PopupMenu1", "ItemSave1", c.ItemSave1);
 
     // The picture fills its group: 569 wide less the frame is 565, 250 high
     // less caption and frame is 231.
@@ -28,11 +24,7 @@ void BuildDlgFurie(ui::TForm& form, const ui::THandlers& h, TDlgFurieComponents&
     c.Memo1 = Make<ui::TMemo>(form, c.GroupBox2, "Memo1", 1, 2, 563, 119);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 500, 408, 75, 25);
-    c.BitBtn1->SetCaption("&Закрыть");
-    c.BitBtn1->SetDefault(true);
-    c.BitBtn1->SetCancel(true);
-    c.BitBtn1->SetModalResult(ui::mrClose);
+    c.BitBtn1 = CloseButton(form, "BitBtn1", 500, 408, 75, 25);
 }
 
 }  // namespace forms

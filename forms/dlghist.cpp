@@ -6,22 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-
-
-ui::TPopupMenu* CopyMenu(ui::TForm& form, const ui::THandlers& h, const std::string& menuName,
-                         const std::string& itemName, ui::TMenuItem*& item) {
-    ui::TPopupMenu* menu = Make<ui::TPopupMenu>(form, menuName);
-    item = Make<ui::TMenuItem>(form, itemName);
-    item->SetCaption("Копировать");
-    item->OnClick = h.Notify(itemName + "Click");
-    menu->Items().Add(item);
-    return menu;
-}
-
-}  // namespace
-
 void BuildDlgHist(ui::TForm& form, const ui::THandlers& h, TDlgHistComponents& c) {
     ApplyFrame(form, {"DlgHist", "Построение гистограммы", 620, 520});
 
@@ -43,11 +27,7 @@ void BuildDlgHist(ui::TForm& form, const ui::THandlers& h, TDlgHistComponents& c
     c.Memo1 = Make<ui::TMemo>(form, c.GroupBox3, "Memo1", 1, 2, 600, 102);
     c.Memo1->SetScrollBars(ui::ssVertical);
 
-    c.BitBtn1 = Make<ui::TBitBtn>(form, &form, "BitBtn1", 537, 488, 75, 25);
-    c.BitBtn1->SetCaption("&Закрыть");
-    c.BitBtn1->SetDefault(true);
-    c.BitBtn1->SetCancel(true);
-    c.BitBtn1->SetModalResult(ui::mrClose);
+    c.BitBtn1 = CloseButton(form, "BitBtn1", 537, 488, 75, 25);
 }
 
 }  // namespace forms

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/binding.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
+#include "ui/stdctrls.h"
 
 namespace forms {
 
@@ -53,5 +56,15 @@ template <class T>
 T* Make(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height) {
     return Make<T>(form, &form, name, left, top, width, height);
 }
+
+// The "Копировать" pop-up of a result picture: menu `menuName` holding the
+// item `itemName`, bound to the handler itemName + "Click".
+ui::TPopupMenu* CopyMenu(ui::TForm& form, const ui::THandlers& h, const std::string& menuName,
+                         const std::string& itemName, ui::TMenuItem*& item);
+
+// The "&Закрыть" button of a result dialog: default and cancel button at
+// once, closing the dialog.
+ui::TBitBtn* CloseButton(ui::TForm& form, const std::string& name, int32_t left, int32_t top, int32_t width,
+                         int32_t height);
 
 }  // namespace forms
