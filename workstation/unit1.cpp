@@ -25,7 +25,29 @@ std::string exeNameForTesting;
 
 void SetExeNameForTesting(const std::string& exeName) { exeNameForTesting = exeName; }
 
-TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) { forms::BuildForm1(*this, Handlers(), *this); }
+namespace {
+
+ui::THandlers& BoundCommands() {
+    static ui::THandlers commands;
+    return commands;
+}
+
+}  // namespace
+
+void TForm1::BindCommands(const ui::THandlers& commands) { BoundCommands() = commands; }
+
+TForm1::TBoundCommands::TBoundCommands(const ui::THandlers& h)
+    : CutClick(h.Notify("CutClick")),
+      SvedClick(h.Notify("SvedClick")),
+      PaintClick(h.Notify("PaintClick")),
+      FurieClick(h.Notify("FurieClick")),
+      HistClick(h.Notify("HistClick")),
+      RitmClick(h.Notify("RitmClick")),
+      ToExcelClick(h.Notify("ToExcelClick")) {}
+
+TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner), Bound_(BoundCommands()) {
+    forms::BuildForm1(*this, Handlers(), *this);
+}
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/mainform.h"
+#include "ui/binding.h"
 #include "ui/forms.h"
 #include "workstation/form1state.h"
 #include "workstation/settings.h"
@@ -57,14 +58,22 @@ public:
     void StopClick(ui::TObject* Sender);
     void MsgSaveClick(ui::TObject* Sender);
 
-    // Analysis tools.
-    void CutClick(ui::TObject* Sender);
-    void SvedClick(ui::TObject* Sender);
-    void PaintClick(ui::TObject* Sender);
-    void FurieClick(ui::TObject* Sender);
-    void HistClick(ui::TObject* Sender);
-    void RitmClick(ui::TObject* Sender);
-    void ToExcelClick(ui::TObject* Sender);
+    // Analysis tools. Their code stands above the main window; the program
+    // binds it under these names (BindCommands) before it creates the
+    // window, and each of these runs the command bound under its own name.
+    void CutClick(ui::TObject* Sender) { Bound_.CutClick(Sender); }
+    void SvedClick(ui::TObject* Sender) { Bound_.SvedClick(Sender); }
+    void PaintClick(ui::TObject* Sender) { Bound_.PaintClick(Sender); }
+    void FurieClick(ui::TObject* Sender) { Bound_.FurieClick(Sender); }
+    void HistClick(ui::TObject* Sender) { Bound_.HistClick(Sender); }
+    void RitmClick(ui::TObject* Sender) { Bound_.RitmClick(Sender); }
+    void ToExcelClick(ui::TObject* Sender) { Bound_.ToExcelClick(Sender); }
+
+    // The commands the main window runs but does not hold, by name: CutClick,
+    // SvedClick, PaintClick, FurieClick, HistClick, RitmClick, ToExcelClick.
+    // Windows made afterwards take them; a name left out makes the window's
+    // creation fail, like any handler its description names and nobody has.
+    static void BindCommands(const ui::THandlers& commands);
 
     // Dialogs.
     void CalibrateClick(ui::TObject* Sender);
@@ -127,6 +136,13 @@ public:
 
 private:
     ui::THandlers Handlers();
+
+    // The bound commands as this window took them when it was made.
+    struct TBoundCommands {
+        explicit TBoundCommands(const ui::THandlers& h);
+        ui::TNotifyEvent CutClick, SvedClick, PaintClick, FurieClick, HistClick, RitmClick, ToExcelClick;
+    };
+    TBoundCommands Bound_;
 
     // State of the acquisition loop (form1_acquisition.cpp).
     // The rest of Stop once the flags are down: companion files, stop

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/program.h"
+#include "app/program.h"
 #include "ui/testing.h"
 #include "workstation/unit1.h"
 

@@ -1,5 +1,7 @@
-#include "analysis/program.h"
+#include "app/program.h"
 
+#include "analysis/combinedplot.h"
+#include "analysis/commands.h"
 #include "analysis/dlgbrush.h"
 #include "analysis/dlgcase.h"
 #include "analysis/dlgcasebrush.h"
@@ -12,6 +14,11 @@
 #include "analysis/dlgritmparam.h"
 #include "analysis/dlgsved.h"
 #include "analysis/dlgsvedparam.h"
+#include "analysis/fragmentplot.h"
+#include "analysis/histogram.h"
+#include "analysis/rhythmogram.h"
+#include "analysis/spectral.h"
+#include "ui/binding.h"
 #include "ui/forms.h"
 #include "workstation/dlgabout.h"
 #include "workstation/dlgcalibr.h"
@@ -23,9 +30,33 @@
 #include "workstation/unit1.h"
 #include "workstation/xywindow.h"
 
+namespace {
+
+// A command of the main window that works on the window itself.
+ui::TNotifyEvent OnForm1(void (*command)(TForm1&)) {
+    return [command](ui::TObject*) {
+        if (Form1) command(*Form1);
+    };
+}
+
+}  // namespace
+
+void BindAnalysisCommands() {
+    ui::THandlers commands;
+    commands.Add("CutClick", OnForm1(&analysis::CutCommand))
+        .Add("SvedClick", OnForm1(&combined::SvedCommand))
+        .Add("PaintClick", OnForm1(&fragment::PaintCommand))
+        .Add("FurieClick", OnForm1(&spectral::FurieCommand))
+        .Add("HistClick", OnForm1(&histogram::HistCommand))
+        .Add("RitmClick", OnForm1(&rhythmogram::RitmCommand))
+        .Add("ToExcelClick", ui::TNotifyEvent([](ui::TObject*) { analysis::ToExcelCommand(); }));
+    TForm1::BindCommands(commands);
+}
+
 void CreateProgramWindows() {
     ui::TApplication& app = ui::Application;
     app.SetTitle("Vardelo Sorvanti");
+    BindAnalysisCommands();
     app.CreateForm(Form1);
     app.CreateForm(ParamDlg);
     app.CreateForm(DlgAbout);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "analysis/program.h"
+#include "app/program.h"
 #include "ui/gtk/gtkwidgetset.h"
 #include "ui/ui.h"
 

@@ -1,0 +1,20 @@
+// Program start: the application's title, the analysis commands bound to the
+// main window, and every window of the program, created once in a fixed
+// order. It stands above all window classes, the analysis dialogs included.
+#pragma once
+
+// Sets the application title "Vardelo Sorvanti", binds the analysis
+// commands (BindAnalysisCommands) and creates the 24 windows
+// in their order: Form1 (the main form; its creation reads the settings),
+// ParamDlg, DlgAbout, GoToTimeDlg, DlgCalibr, DlgTimeLine, DlgCaseBrush,
+// DlgBrush, DlgFurie, DlgHist, DlgInfo, DlgRitm, DlgCase, DlgCaseChans,
+// DlgFurieParam, DlgHistParam, DlgRitmParam, XYWINDOWCH1, XYWINDOWCH2,
+// XYWINDOWCH4, XYWINDOWCH5, TouchPanelWnd, DlgSvedParam, DlgSved. The device
+// setup dialog is not among them: it is made on each use.
+void CreateProgramWindows();
+
+// Binds the analysis commands to the main window's menu items and tool
+// buttons under their handler names: interval selection, combined plot,
+// fragment plot, spectral analysis, histogram, rhythmogram and the export
+// placeholder. Windows made afterwards take them.
+void BindAnalysisCommands();
