@@ -23,7 +23,39 @@ PangoFontDescription* FontDescription(const TFont& f);
 GdkColor ToGdkColor(TColor c);
 TShiftState ShiftFromState(guint state);
 
+// A glyph as an image widget; nullptr when there is none.
+GtkWidget* GlyphImage(const TBitmap& glyph, int numGlyphs);
+
+inline bool MouseButton(guint b, TMouseButton& out) {
+    switch (b) {
+    case 1: out = mbLeft; return true;
+    case 2: out = mbMiddle; return true;
+    case 3: out = mbRight; return true;
+    default: return false;
+    }
+}
+
+inline TShiftState WithButton(TShiftState s, TMouseButton b) {
+    s.Include(b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle);
+    return s;
+}
+
+// Runs a person's action on the control as an event handler.
+template <class F>
+inline void Deliver(F&& f) {
+    Application.Guard(std::forward<F>(f));
+}
+
+// The peer of a component: one of the families below, or a plain container
+// for any other windowed control.
 std::unique_ptr<TPeer> CreateGtkPeer(TComponent& c);
+// Each family's peers (nullptr for a component of another family).
+std::unique_ptr<TPeer> CreateStdCtrlsPeer(TComponent& c);
+std::unique_ptr<TPeer> CreateComCtrlsPeer(TComponent& c);
+std::unique_ptr<TPeer> CreateGridsPeer(TComponent& c);
+std::unique_ptr<TPeer> CreateMenusPeer(TComponent& c);
+std::unique_ptr<TPeer> CreateFormsPeer(TComponent& c);
+std::unique_ptr<TPeer> CreateExtCtrlsPeer(TComponent& c);
 
 class ControlPeer : public TPeer {
 public:
@@ -57,6 +89,78 @@ protected:
     GtkWidget* widget_ = nullptr;
     int blocking_ = 0;
 };
+
+// Speed buttons (stdctrls) and tool buttons (comctrls): toggle buttons whose pressed look is the
+// control's Down, never GTK's own toggling.
+class FlatButtonPeer : public ControlPeer {
+public:
+    explicit FlatButtonPeer(TControl& c) : ControlPeer(c) {}
+
+protected:
+    void Make(bool flat) {
+        GtkWidget* w = gtk_toggle_button_new();
+        gtk_button_set_relief(GTK_BUTTON(w), flat ? GTK_RELIEF_NONE : GTK_RELIEF_NORMAL);
+        gtk_button_set_focus_on_click(GTK_BUTTON(w), FALSE);
+        gtk_widget_set_can_focus(w, FALSE);
+        g_signal_connect(w, "clicked", G_CALLBACK(OnClicked), this);
+        g_signal_connect(w, "button-press-event", G_CALLBACK(OnPress), this);
+        g_signal_connect(w, "button-release-event", G_CALLBACK(OnRelease), this);
+        Attach(w);
+        ApplyGlyph();
+        ApplyDown();
+    }
+    virtual bool IsDown() const = 0;
+    virtual void ApplyGlyph() = 0;
+    void SetImage(GtkWidget* img) {
+        GtkWidget* old = gtk_bin_get_child(GTK_BIN(widget_));
+        if (old) gtk_container_remove(GTK_CONTAINER(widget_), old);
+        if (img) {
+            gtk_container_add(GTK_CONTAINER(widget_), img);
+            gtk_widget_show(img);
+        }
+    }
+    void ApplyDown() {
+        Block b(*this);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), IsDown());
+    }
+    void Update(int what) override {
+        switch (what) {
+        case chPicture: ApplyGlyph(); break;
+        case chChecked: ApplyDown(); break;
+        default: ControlPeer::Update(what); break;
+        }
+    }
+
+private:
+    static void OnClicked(GtkButton*, gpointer data) {
+        auto* p = static_cast<FlatButtonPeer*>(data);
+        if (p->Blocked()) return;
+        p->ApplyDown();  // GTK toggled it; the control decides
+        TControl* c = &p->control_;
+        Deliver([c] { c->Click(); });
+    }
+    static gboolean OnPress(GtkWidget*, GdkEventButton* e, gpointer data) {
+        auto* p = static_cast<FlatButtonPeer*>(data);
+        TMouseButton b;
+        if (e->type != GDK_BUTTON_PRESS || !MouseButton(e->button, b) || !p->control_.Enabled()) return FALSE;
+        TControl* c = &p->control_;
+        TShiftState s = WithButton(ShiftFromState(e->state), b);
+        int x = int(e->x), y = int(e->y);
+        Deliver([=] { c->MouseDown(b, s, x, y); });
+        return FALSE;
+    }
+    static gboolean OnRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
+        auto* p = static_cast<FlatButtonPeer*>(data);
+        TMouseButton b;
+        if (!MouseButton(e->button, b)) return FALSE;
+        TControl* c = &p->control_;
+        TShiftState s = ShiftFromState(e->state);
+        int x = int(e->x), y = int(e->y);
+        Deliver([=] { c->MouseUp(b, s, x, y); });
+        return FALSE;
+    }
+};
+
 
 class MenuItemPeer : public TPeer {
 public:
