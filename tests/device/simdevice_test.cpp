@@ -222,7 +222,8 @@ TEST_F(SimProgramTest, BadArgumentsAreRefusedWithAMessage) {
     std::ofstream(dir_ + "/bad.txt") << "1 2 x\n";
     const std::vector<std::vector<std::string>> cases = {
         {"--inputs", "0"},       {"--inputs", "256"},         {"--inputs", "four"},
-        {"--drop-every", "0"},   {"--delay-ms", "-1"},        {"--stop-after", "1x"},
+        {"--drop-every", "0"},   {"--delay-ms", "-1"},        {"--delay-us", "1.5"},
+        {"--stop-after", "1x"},
         {"--bogus"},             {"--link"},                  {"--link", ""},
         {"--script", dir_ + "/missing.txt"},                  {"--script", dir_ + "/bad.txt"},
     };

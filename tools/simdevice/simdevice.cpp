@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,14 +42,15 @@ struct Options {
     std::string script;
     simdevice::ModelOptions model;
     long dropEvery = 0;   // 0: never
-    long delayMs = 0;
+    long delayUs = 0;
     long stopAfter = -1;  // -1: never
 };
 
 void Usage(FILE* to) {
     std::fputs(
         "usage: simdevice [--inputs N] [--link PATH] [--noise] [--notch] [--seed S]\n"
-        "                 [--script FILE] [--drop-every K] [--delay-ms D] [--stop-after K]\n"
+        "                 [--script FILE] [--drop-every K] [--delay-ms D] [--delay-us U]\n"
+        "                 [--stop-after K]\n"
         "  --inputs N      values per reply, 1..255 (default 4)\n"
         "  --link PATH     make PATH a symbolic link to the device end (removed at exit)\n"
         "  --noise         add sensor noise to the heart signals\n"
@@ -56,6 +59,7 @@ void Usage(FILE* to) {
         "  --script FILE   play the frames of FILE (one line of values per request, repeated)\n"
         "  --drop-every K  leave every K-th request unanswered\n"
         "  --delay-ms D    answer each request D milliseconds late\n"
+        "  --delay-us U    answer each request U microseconds late (a line's own pace)\n"
         "  --stop-after K  answer no request after the K-th\n",
         to);
 }
@@ -93,7 +97,8 @@ Options ParseArguments(int argc, char** argv) {
         else if (a == "--notch") o.model.notch = true;
         else if (a == "--seed") o.model.seed = uint32_t(WholeNumber("--seed", value(), 0, UINT32_MAX));
         else if (a == "--drop-every") o.dropEvery = WholeNumber("--drop-every", value(), 1, LONG_MAX);
-        else if (a == "--delay-ms") o.delayMs = WholeNumber("--delay-ms", value(), 0, 3600000);
+        else if (a == "--delay-ms") o.delayUs = WholeNumber("--delay-ms", value(), 0, 3600000) * 1000;
+        else if (a == "--delay-us") o.delayUs = WholeNumber("--delay-us", value(), 0, 3600000000L);
         else if (a == "--stop-after") o.stopAfter = WholeNumber("--stop-after", value(), 0, LONG_MAX);
         else if (a == "--help" || a == "-h") {
             Usage(stdout);
@@ -131,13 +136,31 @@ void RemoveLink(const std::string& link, const std::string& target) {
 
 bool Stopping(pid_t parent) { return gStop != 0 || ::getppid() != parent; }
 
-// Sleeps in short steps so that a signal or the parent's end cuts it short.
-void Pause(long ms, pid_t parent) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+// Sleeps until `us` microseconds after `from`, in steps of at most 50 ms so
+// that a signal or the parent's end cuts it short.
+void Pause(const timespec& from, long us, pid_t parent) {
+    timespec end = from;
+    end.tv_sec += time_t(us / 1000000);
+    end.tv_nsec += (us % 1000000) * 1000;
+    if (end.tv_nsec >= 1000000000L) {
+        end.tv_sec += 1;
+        end.tv_nsec -= 1000000000L;
+    }
     while (!Stopping(parent)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long left = (long long)(end.tv_sec - now.tv_sec) * 1000000000LL + (end.tv_nsec - now.tv_nsec);
         if (left <= 0) return;
-        ::usleep(useconds_t(std::min<long long>(left, 50) * 1000));
+        timespec step = end;
+        if (left > 50000000LL) {
+            step = now;
+            step.tv_nsec += 50000000L;
+            if (step.tv_nsec >= 1000000000L) {
+                step.tv_sec += 1;
+                step.tv_nsec -= 1000000000L;
+            }
+        }
+        ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &step, nullptr);
     }
 }
 
@@ -207,6 +230,10 @@ int main(int argc, char** argv) {
     ::sigaction(SIGHUP, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
+    // A reply delay below a millisecond stands for the line's own pace; the
+    // default slack of a sleeping thread (50 us) would blur it.
+    if (options.delayUs > 0) ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+
     if (!options.link.empty()) MakeLink(options.link, slavePath);
     std::printf("%s\n", slavePath.c_str());
     std::fflush(stdout);
@@ -223,6 +250,8 @@ int main(int argc, char** argv) {
         if (ready <= 0) continue;
         uint8_t in[256];
         const ssize_t n = ::read(master, in, sizeof in);
+        timespec received{};
+        ::clock_gettime(CLOCK_MONOTONIC, &received);
         if (n <= 0) {
             // No host end open (EIO) or nothing after all: wait a little.
             if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) break;
@@ -234,7 +263,11 @@ int main(int argc, char** argv) {
             ++requests;
             if (options.stopAfter >= 0 && requests > options.stopAfter) continue;
             if (options.dropEvery > 0 && requests % options.dropEvery == 0) continue;
-            if (options.delayMs > 0) Pause(options.delayMs, parent);
+            // Requests that came together are answered one delay apart.
+            if (options.delayUs > 0) {
+                Pause(received, options.delayUs, parent);
+                ::clock_gettime(CLOCK_MONOTONIC, &received);
+            }
 
             if (!script.empty()) {
                 const std::vector<uint16_t>& frame = script[size_t((requests - 1) % long(script.size()))];
