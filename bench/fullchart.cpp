@@ -2,6 +2,10 @@
 // - the full-recording chart drawn from the recording file, on a recording of
 //   25,000 records and on one of 50 million (1 GB, about 139 hours at 10 ms);
 //   goal under 100 ms, and the peak memory the same for both;
+// - the same 1 GB recording opened with its pages not in the cache (dropped
+//   with posix_fadvise before each opening), as a recording is opened the
+//   first time after it was made: the file opened, the full chart drawn, the
+//   first page loaded and the four channel charts drawn; goal under 100 ms;
 // - a page move: Load of 10,000 records plus the redraw of the four channel
 //   charts; goal under 10 ms.
 // The 1 GB file is sparse: only the records the chart reads and the first page
@@ -130,6 +134,37 @@ void BM_ShowFullGraphic(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
 }
 BENCHMARK(BM_ShowFullGraphic)->Arg(25'000)->Arg(50'000'000)->Unit(benchmark::kMillisecond);
+
+// The pages of the file leave the cache: written out first, as only clean
+// pages can be dropped.
+void DropCachedPages(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+void BM_OpenCold(benchmark::State& state) {
+    const std::string path = MakeSparseRecording(50'000'000);
+    auto s = MakeState(path);
+    ui::TBitmap image3(800, 150), c1(600, 150), c2(600, 150), c3(600, 150), c4(600, 150);
+    chart::ShowFullGraphic(*s, image3);  // the fonts
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->DataStream.reset();
+        DropCachedPages(path);
+        state.ResumeTiming();
+        s->DataStream = rec::RecordingStream::Open(path);
+        chart::ShowFullGraphic(*s, image3);
+        s->DataStream->Seek(rec::HeaderSize);
+        s->Fragment.PointCount = s->NPoints;
+        rec::Load(*s->DataStream, &s->aCH[1], &s->bCH[1], s->Fragment);
+        chart::ShowAll(*s, c1, c2, c3, c4);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OpenCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PageLoadAndRedraw(benchmark::State& state) {
     auto s = MakeState(MakeSparseRecording(50'000'000));
