@@ -32,6 +32,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,18 +323,20 @@ Run BareClient(const Options& o) {
     std::array<int32_t, 4> map{0, 1, 2, 3}, values{};
     if (!CONECT::INITCONECT(4, map.data())) Fail("the bare client cannot open the device");
     const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
-    const int64_t t0 = rt::MonotonicMs();
+    const int64_t t0 = rt::MonotonicUs();
     int64_t last = 0;
     while (WallSeconds() - wall0 < o.seconds) {
-        const int64_t now = rt::MonotonicMs() - t0;
+        const int64_t now = rt::MonotonicUs() - t0;
         const acq::TPace pace = acq::Pace(now, last, interval);
         if (!pace.Tick) {
-            if (pace.SleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace.SleepMs));
+            const int64_t due = t0 + pace.DueUs;
+            const timespec at{time_t(due / 1000000), long(due % 1000000) * 1000};
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
             continue;
         }
         if (!CONECT::GETRES(4, values.data())) Fail("the device stopped answering the bare client");
         run.times.push_back(uint32_t(last));
-        last = now;
+        last = now / 1000;
     }
     run.cpu = CpuSeconds() - cpu0;
     run.wall = WallSeconds() - wall0;
@@ -352,7 +355,8 @@ double SamplesPerSecond(const std::vector<uint32_t>& times) {
     return double(times.size() - 1) * 1000.0 / double(times.back() - times.front());
 }
 
-void Report(const Options& o, const Run& run, const std::string& loadBefore) {
+// The figures of one run: a block of lines, then one row of the table.
+void Report(const Options& o, const std::string& who, const Run& run) {
     const std::vector<uint32_t>& t = run.times;
     std::vector<int64_t> steps;
     for (size_t k = 1; k < t.size(); ++k) steps.push_back(int64_t(t[k]) - int64_t(t[k - 1]));
@@ -367,21 +371,19 @@ void Report(const Options& o, const Run& run, const std::string& loadBefore) {
     const double share = run.wall > 0 ? 100.0 * run.cpu / run.wall : 0;
     const double rate = SamplesPerSecond(t);
     const double n = double(std::max<size_t>(steps.size(), 1));
+    const double p50 = Percentile(steps, 0.5), p99 = Percentile(steps, 0.99), p999 = Percentile(steps, 0.999),
+                 max = Percentile(steps, 1.0);
 
-    std::printf("acquisition: interval %d ms, device reply delay %ld us, %.1f s, %s%s\n", o.interval, o.delayUs,
-                o.seconds, o.display ? "on the display" : "display-free", o.load ? ", operator's load" : "");
-    std::printf("load average (1 min): %s before, %s after\n", loadBefore.c_str(), LoadAverage().c_str());
-    std::printf("CPU: %.2f %% of one core (%.3f s over %.3f s)\n", share, run.cpu, run.wall);
-    std::printf("samples: %zu, %.1f /s against %.1f nominal (%.2f %%), ticks lost %lld\n", t.size(), rate, nominal,
-                100.0 * rate / nominal, (long long)lost);
-    std::printf("steps (ms): p50 %.0f, p99 %.0f, p99.9 %.0f, max %.0f; within 1 ms of the interval %.2f %%, "
+    std::printf("%s: CPU %.2f %% of one core (%.3f s over %.3f s)\n", who.c_str(), share, run.cpu, run.wall);
+    std::printf("%s: samples %zu, %.1f /s against %.1f nominal (%.2f %%), ticks lost %lld\n", who.c_str(), t.size(),
+                rate, nominal, 100.0 * rate / nominal, (long long)lost);
+    std::printf("%s: steps (ms) p50 %.0f, p99 %.0f, p99.9 %.0f, max %.0f; within 1 ms of the interval %.2f %%, "
                 "not equal to it %.2f %%\n",
-                Percentile(steps, 0.5), Percentile(steps, 0.99), Percentile(steps, 0.999), Percentile(steps, 1.0),
-                100.0 * double(within) / n, 100.0 * double(unequal) / n);
-    std::printf("| %d ms | %ld us | %s | %.2f %% | %.1f / %.0f | %.2f %% | %.2f %% | %.0f / %.0f / %.0f / %.0f | %lld |\n",
-                o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display", share, rate,
-                nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n, Percentile(steps, 0.5),
-                Percentile(steps, 0.99), Percentile(steps, 0.999), Percentile(steps, 1.0), (long long)lost);
+                who.c_str(), p50, p99, p999, max, 100.0 * double(within) / n, 100.0 * double(unequal) / n);
+    std::printf("| %s | %d ms | %ld us | %s | %s | %.2f %% | %.1f / %.0f | %.2f %% | %.2f %% | %.0f / %.0f / %.0f / %.0f | %lld |\n",
+                who.c_str(), o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display",
+                LoadAverage().c_str(), share, rate, nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n,
+                p50, p99, p999, max, (long long)lost);
 }
 
 }  // namespace
@@ -410,11 +412,15 @@ int main(int argc, char** argv) {
         try {
             CreateProgramWindows();
             const Run run = Record(o, dir);
-            Report(o, run, loadBefore);
+            std::printf("acquisition: interval %d ms, device reply delay %ld us, %.1f s, %s%s; load average (1 min) "
+                        "%s at the start\n",
+                        o.interval, o.delayUs, o.seconds, o.display ? "on the display" : "display-free",
+                        o.load ? ", operator's load" : "", loadBefore.c_str());
+            Report(o, "program", run);
             if (o.bare) {
                 const Run bare = BareClient(o);
-                std::printf("bare client: %.1f samples/s, CPU %.2f %% of one core; the program took %.1f %% of it\n",
-                            SamplesPerSecond(bare.times), 100.0 * bare.cpu / bare.wall,
+                Report(o, "bare client", bare);
+                std::printf("the program took %.1f %% of the bare client's samples/s\n",
                             100.0 * SamplesPerSecond(run.times) / std::max(SamplesPerSecond(bare.times), 1e-9));
             }
         } catch (const std::exception& e) {

@@ -47,6 +47,12 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+int64_t MonotonicUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 MicrosecondSourceFn SetWallClockSource(MicrosecondSourceFn source) {
     MicrosecondSourceFn previous = g_wallSource;
     g_wallSource = source;

@@ -21,6 +21,8 @@ int64_t GETNTICKCOUNT(int64_t Frequency);
 // Milliseconds of CLOCK_MONOTONIC: unaffected by changes of the system time;
 // only differences between two readings mean anything.
 int64_t MonotonicMs();
+// The same clock in microseconds.
+int64_t MonotonicUs();
 
 // Where QUERYPERFORMANCECOUNTER reads its microseconds from; nullptr restores
 // gettimeofday. Returns the source in force before. For tests that need a

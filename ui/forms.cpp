@@ -241,20 +241,48 @@ void TApplication::ProcessMessages() {
     if (TWidgetSet* ws = WidgetSet()) ws->RefreshPictures();
 }
 
-void TApplication::HandleMessage() {
+void TApplication::HandleMessageUntil(int64_t deadlineUs) {
+    TWidgetSet* ws = WidgetSet();
     // Wait only while nothing of ours is pending, then handle what came; the
     // caller tests its own condition after every call, so nothing may be
     // handled and then waited on in the same call.
+    bool waited = false;
     if (queue_.empty() && released_.empty()) {
-        int64_t delay = NextTimerDelay();
+        const int64_t delay = NextTimerDelay();
+        int64_t until = deadlineUs;
+        if (delay > 0) {
+            const int64_t timerDue = rt::MonotonicUs() + std::min<int64_t>(delay, INT64_MAX / 4000) * 1000;
+            until = until < 0 ? timerDue : std::min(until, timerDue);
+        }
         if (delay != 0) {
-            if (TWidgetSet* ws = WidgetSet())
-                ws->WaitMessage(delay < 0 ? -1 : int(std::min<int64_t>(delay, INT_MAX)));
-            else if (delay > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            if (ws) {
+                ws->WaitMessage(until);
+                waited = true;
+            } else if (until >= 0) {
+                std::unique_lock<std::mutex> lock(wakeMutex_);
+                const auto deadline = std::chrono::steady_clock::time_point(std::chrono::microseconds(until));
+                wakeCond_.wait_until(lock, deadline, [this] { return woken_; });
+                woken_ = false;
+            }
         }
     }
-    ProcessMessages();
+    // What the wait handled is done; a display that was not waited on is
+    // asked for what is pending.
+    if (ws && !waited) ws->ProcessMessages();
+    RunQueued();
+    FireTimers();
+    FreeReleased();
+    if (ws) ws->RefreshPictures();
+}
+
+void TApplication::Wake() {
+    if (TWidgetSet* ws = WidgetSet()) {
+        ws->Wake();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_ = true;
+    wakeCond_.notify_all();
 }
 
 bool TApplication::Idle() const { return queue_.empty() && released_.empty() && NextTimerDelay() < 0; }

@@ -1,8 +1,10 @@
 #pragma once
 // Forms, the application object with its message loop, and the screen.
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -134,7 +136,17 @@ public:
     void ProcessMessages();
     // Waits for the next event or timer (without a display: sleeps until
     // the next timer is due) and handles it.
-    void HandleMessage();
+    void HandleMessage() { HandleMessageUntil(-1); }
+    // The same, waiting at most until the monotonic clock (rt::MonotonicUs)
+    // reaches `deadlineUs`, to the microsecond; a negative deadline sets no
+    // limit. Without a display it sleeps until the deadline or the next
+    // timer, whichever comes first, or returns at once when there is
+    // neither. While nothing arrives the display is not asked again.
+    void HandleMessageUntil(int64_t deadlineUs);
+    // Ends the wait of HandleMessageUntil under way, or else the next one, at
+    // once. Another thread may call it (and nothing else of the class
+    // library).
+    void Wake();
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
@@ -184,6 +196,10 @@ private:
     std::vector<TTimer*> timers_;
     int64_t clockOffset_ = 0;
     bool errorBoxOpen_ = false;
+    // Wake without a display.
+    std::mutex wakeMutex_;
+    std::condition_variable wakeCond_;
+    bool woken_ = false;
 };
 
 // Flags and answers of TApplication::MessageBox.

@@ -56,9 +56,14 @@ public:
     virtual std::unique_ptr<TPeer> CreatePeer(TComponent& component) = 0;
     // Handles what is pending without waiting.
     virtual void ProcessMessages() = 0;
-    // Waits until something arrives or `timeoutMs` passes (a negative value
-    // waits without limit), then handles what is pending.
-    virtual void WaitMessage(int timeoutMs) = 0;
+    // Waits until something arrives, Wake is called or the monotonic clock
+    // (rt::MonotonicUs) reaches `deadlineUs`, to the microsecond (a negative
+    // deadline waits without limit); handles what came, without asking the
+    // display again for more.
+    virtual void WaitMessage(int64_t deadlineUs) = 0;
+    // Makes the wait under way, or else the next one, return at once. The one
+    // call that another thread may make.
+    virtual void Wake() = 0;
     // Repaints the pictures whose bitmaps changed since they were shown.
     virtual void RefreshPictures() = 0;
     virtual void ScreenSize(int32_t& width, int32_t& height) = 0;

@@ -56,10 +56,9 @@ SampleRecord MakeRecord(int64_t tickMs, const std::array<int32_t, 4>& out) {
     return r;
 }
 
-TPace Pace(int64_t now, int64_t last, int32_t interval) {
-    const int64_t remaining = int64_t{interval} - (now - last);
-    if (remaining <= 0) return {true, 0};
-    return {false, remaining >= 2 ? std::min(remaining - 1, MaxSleepMs) : 0};
+TPace Pace(int64_t nowUs, int64_t lastMs, int32_t interval) {
+    const int64_t due = (lastMs + interval) * 1000;
+    return {nowUs >= due, due};
 }
 
 }  // namespace acq

@@ -61,20 +61,23 @@ bool AppendSample(TData& data, int64_t tickMs, const std::array<int32_t, 4>& out
 // The record of a tick: TimeMs is the low 32 bits of the elapsed milliseconds.
 SampleRecord MakeRecord(int64_t tickMs, const std::array<int32_t, 4>& out);
 
-// Pacing. `now` and `last` are milliseconds elapsed since the start on a
-// monotonic clock, `last` the value of `now` when the previous tick fired (0
-// before the first). A tick is due once `interval` ms have passed since the
-// previous one; late ticks are not made up. While one is not due the loop
-// handles messages and sleeps at most SleepMs, waking a millisecond before
-// the tick is due so that a tick is never late by a sleep.
+// Pacing, on the monotonic clock. `nowUs` is the time elapsed since the start
+// in microseconds; `lastMs` the whole milliseconds elapsed when the previous
+// tick fired (0 before the first), the time its record carries. A tick is due
+// once the whole milliseconds elapsed have grown by `interval` since lastMs,
+// which happens at the microsecond DueUs = (lastMs + interval) × 1000; the
+// loop waits for that moment, handling messages meanwhile, and does not spin.
+// So successive records lie at least `interval` ms apart, late ticks are not
+// made up, and a tick that overran its interval by a fraction of a
+// millisecond delays the next by that fraction only, not by a whole tick.
 struct TPace {
     bool Tick = false;
-    int64_t SleepMs = 0;  // 0: spin
+    int64_t DueUs = 0;
 };
-inline constexpr int64_t MaxSleepMs = 5;
-TPace Pace(int64_t now, int64_t last, int32_t interval);
+TPace Pace(int64_t nowUs, int64_t lastMs, int32_t interval);
 
-// While paused the loop handles messages and sleeps this long between rounds.
-inline constexpr int64_t PausedSleepMs = 5;
+// While paused the loop handles messages as they come; without any it
+// looks again at least this often.
+inline constexpr int64_t PausedWaitUs = 100000;
 
 }  // namespace acq

@@ -10,11 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "device/conectlink.h"
 #include "runtime/clock.h"
@@ -34,10 +32,6 @@ constexpr const char* MsgReplaceFile = "Replase existing file?";
 constexpr const char* MsgNoDac = "Unable to initialize the DAC!";
 constexpr const char* MsgDacSilent = "The DAC does not answer! The recording is stopped.";
 constexpr const char* CaptionPrefix = "Vardelo Sorvanti - ";
-
-void SleepMs(int64_t ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 }  // namespace
 
@@ -112,8 +106,8 @@ void TForm1::StartClick(ui::TObject*) {
     // system time neither stalls the loop nor makes one long interval. The
     // clock starts before the device is opened, as the stored times count
     // from there.
-    const int64_t t0 = rt::MonotonicMs();
-    int64_t last = 0;
+    const int64_t t0 = rt::MonotonicUs();
+    int64_t last = 0;  // ms
 
     if (!CONECT::INITCONECT(4, Chan.data())) {
         // The recording counts as started; Stop completes it without samples.
@@ -150,18 +144,16 @@ void TForm1::StartClick(ui::TObject*) {
 
         if (BtnPause->Down() != Paused) BtnPause->SetDown(Paused);
         if (Paused) {
-            ui::Application.ProcessMessages();
-            if (Paused && !Stopped) SleepMs(acq::PausedSleepMs);
+            ui::Application.HandleMessageUntil(rt::MonotonicUs() + acq::PausedWaitUs);
             continue;
         }
 
-        const int64_t now = rt::MonotonicMs() - t0;
+        const int64_t now = rt::MonotonicUs() - t0;
         const acq::TPace pace = acq::Pace(now, last, acq::EffectiveInterval(TimerWorkInterval));
         if (!pace.Tick) {
-            // Messages are handled while the loop waits as well, so a long
-            // tick period does not leave the window deaf to Stop or closing.
-            ui::Application.ProcessMessages();
-            SleepMs(pace.SleepMs);
+            // Messages are handled while the loop waits, so a long tick
+            // period does not leave the window deaf to Stop or closing.
+            ui::Application.HandleMessageUntil(t0 + pace.DueUs);
             continue;
         }
 
@@ -196,8 +188,10 @@ void TForm1::StartClick(ui::TObject*) {
             report();
             break;
         }
-        ui::Application.ProcessMessages();
-        last = now;
+        // Messages are handled after every tick, also when the next one is
+        // due already; the wait ends when it falls due.
+        last = now / 1000;
+        ui::Application.HandleMessageUntil(t0 + acq::Pace(now, last, acq::EffectiveInterval(TimerWorkInterval)).DueUs);
     }
 }
 

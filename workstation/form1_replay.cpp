@@ -15,9 +15,7 @@
 // one; lost time is not made up.
 
 #include <array>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "runtime/clock.h"
 #include "ui/forms.h"
@@ -69,25 +67,24 @@ void TForm1::StartGoSmoothly() {
     const std::string fileName = DataFileName;
     const int64_t session = AcqSession;
 
-    const int64_t t0 = rt::MonotonicMs();
-    int64_t last = 0;
+    const int64_t t0 = rt::MonotonicUs();
+    int64_t last = 0;  // ms
     while (GoingSmoothly) {
         if (ui::Application.Terminated() || !Stopped || !DataStream || DataStream.get() != stream ||
             DataFileName != fileName || AcqSession != session)
             break;
 
-        const int64_t now = rt::MonotonicMs() - t0;
+        const int64_t now = rt::MonotonicUs() - t0;
         const acq::TPace pace = acq::Pace(now, last, replay::StepInterval(TimerWorkInterval));
         if (!pace.Tick) {
-            ui::Application.ProcessMessages();
-            if (pace.SleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace.SleepMs));
+            ui::Application.HandleMessageUntil(t0 + pace.DueUs);
             continue;
         }
 
         GoSmoothlyTimer();
         if (DataStream && replay::EndsAfterStep(DataStream->Position(), DataStream->Size())) GoingSmoothly = false;
-        ui::Application.ProcessMessages();
-        last = now;
+        last = now / 1000;
+        ui::Application.HandleMessageUntil(t0 + acq::Pace(now, last, replay::StepInterval(TimerWorkInterval)).DueUs);
     }
 }
 

@@ -155,27 +155,27 @@ TEST(TickSample, SweepLengthAndIntervalStayWithinWhatTheFragmentAndTheDerivative
     EXPECT_EQ(acq::EffectiveInterval(INT32_MAX), 178956970);
 }
 
-TEST(TickPacing, FiresOnceTheIntervalHasPassedAndNeverSleepsPastIt) {
+TEST(TickPacing, FiresWhenTheWholeMillisecondsHaveGrownByTheInterval) {
     const struct {
-        int64_t now, last;
+        int64_t nowUs, lastMs;
         int32_t interval;
         bool tick;
-        int64_t sleep;
+        int64_t dueUs;
     } rows[] = {
-        {0, 0, 10, false, 5},        // nothing has passed: a short sleep, then look again
-        {10, 0, 10, true, 0},        // exactly the interval
-        {57, 0, 10, true, 0},        // late ticks fire once, not made up
-        {15, 10, 10, false, 4},      // 5 ms to go: wake 1 ms early
-        {18, 10, 10, false, 1},
-        {19, 10, 10, false, 0},      // the last millisecond is spun
-        {0, 0, 1, false, 0},
-        {1, 0, 1, true, 0},
-        {100, 0, 10000000, false, 5},  // a long period still wakes every few ms to handle messages
+        {0, 0, 10, false, 10000},           // nothing has passed: wait until 10 ms
+        {9999, 0, 10, false, 10000},        // a microsecond short
+        {10000, 0, 10, true, 10000},        // exactly the interval
+        {57300, 0, 10, true, 10000},        // late ticks fire once, not made up
+        {10900, 10, 10, false, 20000},      // a tick fired 0.9 ms into its millisecond: the next stays at 20 ms
+        {20999, 10, 10, true, 20000},
+        {1999, 1, 1, false, 2000},          // 1 ms: the next millisecond, not the next whole tick
+        {2001, 1, 1, true, 2000},
+        {100, 0, 10000000, false, 10000000000LL},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(std::to_string(r.now) + " " + std::to_string(r.last) + " " + std::to_string(r.interval));
-        const acq::TPace p = acq::Pace(r.now, r.last, r.interval);
+        SCOPED_TRACE(std::to_string(r.nowUs) + " " + std::to_string(r.lastMs) + " " + std::to_string(r.interval));
+        const acq::TPace p = acq::Pace(r.nowUs, r.lastMs, r.interval);
         EXPECT_EQ(p.Tick, r.tick);
-        EXPECT_EQ(p.SleepMs, r.sleep);
+        EXPECT_EQ(p.DueUs, r.dueUs);
     }
 }

@@ -1,7 +1,12 @@
 #include "ui/gtk/gtkwidgetset.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+
+#include "runtime/clock.h"
 
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset_internal.h"
@@ -18,10 +23,27 @@ constexpr int64_t kRefreshMs = 30;
 
 GtkWidgetSet& WS() { return *g_ws; }
 
+// The main loop's own timeouts count whole milliseconds (a deadline is
+// rounded up to the next one); a timerfd set to the absolute deadline on the
+// monotonic clock wakes the loop's poll to the microsecond.
+struct GtkWidgetSet::DeadlineSource {
+    GSource base;
+    int fd;
+    gpointer tag;
+    int64_t armedUs;  // the deadline the timer is set to; -1: none
+};
+
 GtkWidgetSet::GtkWidgetSet() = default;
 
 GtkWidgetSet::~GtkWidgetSet() {
     if (cursor_) gdk_cursor_unref(cursor_);
+    if (deadline_) {
+        const int fd = deadline_->fd;
+        GSource* s = &deadline_->base;
+        g_source_destroy(s);
+        g_source_unref(s);
+        ::close(fd);
+    }
 }
 
 std::unique_ptr<TPeer> GtkWidgetSet::CreatePeer(TComponent& component) { return CreateGtkPeer(component); }
@@ -31,30 +53,89 @@ void GtkWidgetSet::ProcessMessages() {
     for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
 }
 
-void GtkWidgetSet::WaitMessage(int timeoutMs) {
+namespace {
+
+gboolean DeadlinePrepare(GSource*, gint* timeout) {
+    *timeout = -1;
+    return FALSE;
+}
+
+gboolean DeadlineCheck(GSource* source) {
+    auto* d = reinterpret_cast<GtkWidgetSet::DeadlineSource*>(source);
+    return (g_source_query_unix_fd(source, d->tag) & G_IO_IN) != 0;
+}
+
+gboolean DeadlineDispatch(GSource* source, GSourceFunc, gpointer) {
+    auto* d = reinterpret_cast<GtkWidgetSet::DeadlineSource*>(source);
+    uint64_t expirations = 0;
+    if (::read(d->fd, &expirations, sizeof expirations) < 0) {
+        // Nothing to read: the timer was set anew after it expired.
+    }
+    d->armedUs = -1;
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs kDeadlineFuncs = {DeadlinePrepare, DeadlineCheck, DeadlineDispatch, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
+    if (!deadline_) {
+        const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) return;
+        GSource* s = g_source_new(&kDeadlineFuncs, sizeof(DeadlineSource));
+        deadline_ = reinterpret_cast<DeadlineSource*>(s);
+        deadline_->fd = fd;
+        deadline_->armedUs = -1;
+        deadline_->tag = g_source_add_unix_fd(s, fd, G_IO_IN);
+        // The main loop takes the descriptor of a source that cannot recurse
+        // out of its poll set and puts it back around each dispatch, waking
+        // itself twice every time; this dispatch runs nothing that could
+        // recurse.
+        g_source_set_can_recurse(s, TRUE);
+        g_source_attach(s, nullptr);
+    }
+    // A timer left set from an earlier wait only wakes the loop once more,
+    // which every caller tolerates; so it is set only when the deadline
+    // changes, and never cleared.
+    if (deadlineUs < 0 || deadlineUs == deadline_->armedUs) return;
+    itimerspec t{};
+    t.it_value.tv_sec = time_t(deadlineUs / 1000000);
+    t.it_value.tv_nsec = long(deadlineUs % 1000000) * 1000;
+    if (t.it_value.tv_sec == 0 && t.it_value.tv_nsec == 0) t.it_value.tv_nsec = 1;  // zero would disarm it
+    if (::timerfd_settime(deadline_->fd, TFD_TIMER_ABSTIME, &t, nullptr) == 0) deadline_->armedUs = deadlineUs;
+}
+
+void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
+    // A picture that changed since it was shown reaches the screen at the
+    // next refresh, so the wait ends then at the latest.
     for (ImagePeer* p : images) {
         const TBitmap& b = p->Image().Picture().Bitmap();
         if (b.ChangeCount() != p->shownCount && p->Image().Showing()) {
-            timeoutMs = timeoutMs < 0 ? int(kRefreshMs) : std::min(timeoutMs, int(kRefreshMs));
+            const int64_t refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
+            deadlineUs = deadlineUs < 0 ? refreshUs : std::min(deadlineUs, refreshUs);
             break;
         }
     }
-    bool fired = false;
-    guint id = 0;
-    if (timeoutMs >= 0)
-        id = g_timeout_add(guint(timeoutMs), +[](gpointer p) -> gboolean {
-            *static_cast<bool*>(p) = true;
-            return FALSE;
-        }, &fired);
+    if (deadlineUs >= 0 && deadlineUs <= rt::MonotonicUs()) {
+        gtk_main_iteration_do(FALSE);
+        return;
+    }
+    ArmDeadline(deadlineUs);
     gtk_main_iteration_do(TRUE);
-    if (id && !fired) g_source_remove(id);
 }
+
+void GtkWidgetSet::Wake() { g_main_context_wakeup(nullptr); }
 
 void GtkWidgetSet::RefreshPictures() {
     int64_t now = Application.ClockMs();
     if (now - lastRefresh_ < kRefreshMs && now >= lastRefresh_) return;
     lastRefresh_ = now;
+    lastRefreshUs_ = rt::MonotonicUs();
     for (ImagePeer* p : std::vector<ImagePeer*>(images)) p->Refresh(false);
+    // Painted now rather than from the main loop's next round, which would
+    // cost a round of its own.
+    gdk_window_process_all_updates();
 }
 
 void GtkWidgetSet::ScreenSize(int32_t& width, int32_t& height) {

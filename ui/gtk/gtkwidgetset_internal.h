@@ -20,7 +20,8 @@ public:
     // TWidgetSet
     std::unique_ptr<TPeer> CreatePeer(TComponent& component) override;
     void ProcessMessages() override;
-    void WaitMessage(int timeoutMs) override;
+    void WaitMessage(int64_t deadlineUs) override;
+    void Wake() override;
     void RefreshPictures() override;
     void ScreenSize(int32_t& width, int32_t& height) override;
     void SetCursor(TCursor cursor) override;
@@ -41,12 +42,19 @@ public:
     std::vector<FormPeer*> forms;
     std::vector<ImagePeer*> images;
 
+    struct DeadlineSource;
+
 private:
     // Shows a GTK dialog and handles messages until it answers.
     int RunDialog(GtkWidget* dialog);
 
+    // Sets the main loop's deadline source to wake it at `deadlineUs`.
+    void ArmDeadline(int64_t deadlineUs);
+
     GdkCursor* cursor_ = nullptr;
-    int64_t lastRefresh_ = 0;
+    int64_t lastRefresh_ = 0;    // Application.ClockMs()
+    int64_t lastRefreshUs_ = 0;  // rt::MonotonicUs(), the same moment
+    DeadlineSource* deadline_ = nullptr;
 };
 
 GtkWidgetSet& WS();
