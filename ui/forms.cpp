@@ -287,7 +287,28 @@ void TApplication::Wake() {
 
 bool TApplication::Idle() const { return queue_.empty() && released_.empty() && NextTimerDelay() < 0; }
 
+THandlerWatch* TApplication::SetHandlerWatch(THandlerWatch* watch) {
+    THandlerWatch* old = watch_;
+    watch_ = watch;
+    watchDepth_ = handlerDepth_ + 1;
+    return old;
+}
+
 void TApplication::Guard(const std::function<void()>& fn) {
+    struct Depth {
+        TApplication& app;
+        THandlerWatch* told = nullptr;
+        explicit Depth(TApplication& a) : app(a) {
+            if (++app.handlerDepth_ == app.watchDepth_ && app.watch_) {
+                told = app.watch_;
+                told->HandlerBegins();
+            }
+        }
+        ~Depth() {
+            if (told && app.watch_ == told) told->HandlerEnds();
+            --app.handlerDepth_;
+        }
+    } depth(*this);
     try {
         fn();
     } catch (const ESeamFailure&) {

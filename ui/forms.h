@@ -17,6 +17,15 @@ class TMainMenu;
 class TButton;
 class TTimer;
 
+// Told by the application when a handler begins and ends; see
+// TApplication::SetHandlerWatch.
+class THandlerWatch {
+public:
+    virtual ~THandlerWatch() = default;
+    virtual void HandlerBegins() = 0;
+    virtual void HandlerEnds() = 0;
+};
+
 // Height of a form's menu bar. A form's Width and Height are those of its
 // window with the menu bar; ClientHeight is the area below the menu bar.
 constexpr int32_t kMenuBarHeight = 23;
@@ -152,8 +161,16 @@ public:
 
     // Runs `fn` as an event handler is run: an error that escapes it is
     // shown in the error box and the caller goes on. Failures of the seam
-    // itself (ESeamFailure) pass through.
+    // itself (ESeamFailure) pass through. Every handler of the program runs
+    // this way: a person's action delivered by a peer, a queued call, a
+    // timer.
     void Guard(const std::function<void()>& fn);
+    // Installs `watch` (nullptr removes it) and returns the one before. It
+    // is told when a handler begins at the nesting depth of the caller plus
+    // one, and when that handler has ended, whatever it ran meanwhile
+    // (nested handlers, modal windows). A loop that runs inside a handler
+    // learns this way when the handlers it lets run begin and end.
+    THandlerWatch* SetHandlerWatch(THandlerWatch* watch);
     // The error box: shows the message of an error that escaped a handler.
     void ShowException(const std::string& message);
     // Runs `fn`, guarded, from the next ProcessMessages.
@@ -196,6 +213,9 @@ private:
     std::vector<TTimer*> timers_;
     int64_t clockOffset_ = 0;
     bool errorBoxOpen_ = false;
+    int handlerDepth_ = 0;
+    THandlerWatch* watch_ = nullptr;
+    int watchDepth_ = 0;  // the depth whose handlers the watch is told of
     // Wake without a display.
     std::mutex wakeMutex_;
     std::condition_variable wakeCond_;

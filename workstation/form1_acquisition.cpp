@@ -4,14 +4,15 @@
 //
 // The loop runs inside StartClick and pumps the application's messages, so
 // every other command (Stop, Pause, event marks, closing the window, the
-// calibration dialog...) runs nested inside it. After each pump the loop
-// looks again at Stopped, Paused and which recording is current before it
-// touches the device or the file.
+// calibration dialog...) runs nested inside it. The exchange with the
+// device and the record written run on the exchange thread
+// (workstation/exchange.h), which never ticks while such a command runs;
+// the loop draws the samples it hands over. After each pump the loop looks
+// again at Stopped, Paused and which recording is current.
 
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "device/conectlink.h"
@@ -22,6 +23,7 @@
 #include "ui/dialogs.h"
 #include "workstation/acquisition.h"
 #include "workstation/dlginfo.h"
+#include "workstation/exchange.h"
 #include "workstation/physfiles.h"
 #include "workstation/touchpanelwnd.h"
 #include "workstation/unit1.h"
@@ -97,7 +99,6 @@ void TForm1::StartClick(ui::TObject*) {
         throw;
     }
     AcqWritePos = rec::HeaderSize;
-    AcqFault.clear();
     const int64_t session = ++AcqSession;
     Stopped = false;
     Paused = false;
@@ -107,7 +108,6 @@ void TForm1::StartClick(ui::TObject*) {
     // clock starts before the device is opened, as the stored times count
     // from there.
     const int64_t t0 = rt::MonotonicUs();
-    int64_t last = 0;  // ms
 
     if (!CONECT::INITCONECT(4, Chan.data())) {
         // The recording counts as started; Stop completes it without samples.
@@ -124,12 +124,28 @@ void TForm1::StartClick(ui::TObject*) {
         ~LinkRelease() { Form->ReleaseAcquisitionLink(Session); }
     } release{this, session};
 
+    // The ticks run on a thread of their own, which hands each sample to
+    // this loop; it is stopped and joined before the link is released.
+    acq::TExchangeState state;
+    state.Writer = DataStream->MakeRecordWriter();
+    state.WritePos = &AcqWritePos;
+    state.LastSampleTime = &AcqLastSampleTime;
+    state.RawHistory = &RawHistory;
+    state.FilteredHistory = &FilteredHistory;
+    acq::TExchange exchange(std::move(state), t0, [this] { return ExchangeSettings(); });
+    struct ExchangeScope {
+        TForm1* Form;
+        ~ExchangeScope() { Form->AcqExchange = nullptr; }
+    } scope{this};
+    AcqExchange = &exchange;
+
     const std::string recordingPath = DataFileName;
     for (;;) {
         if (Stopped || AcqSession != session) break;
         if (!DataStream || !DataStream->Writable() || DataStream->FileName() != recordingPath) {
             // Another command closed the file being written: nothing is left
             // to write to, so the recording is over.
+            exchange.Stop();
             Stopped = true;
             Paused = false;
             break;
@@ -137,41 +153,31 @@ void TForm1::StartClick(ui::TObject*) {
         if (ui::Application.Terminated()) {
             // The program is ending without having closed the main window:
             // the recording is completed all the same.
+            exchange.Stop();
             ReleaseAcquisitionLink(session);
             StopClick(this);
             break;
         }
-
         if (BtnPause->Down() != Paused) BtnPause->SetDown(Paused);
-        if (Paused) {
-            ui::Application.HandleMessageUntil(rt::MonotonicUs() + acq::PausedWaitUs);
-            continue;
-        }
 
-        const int64_t now = rt::MonotonicUs() - t0;
-        const acq::TPace pace = acq::Pace(now, last, acq::EffectiveInterval(TimerWorkInterval));
-        if (!pace.Tick) {
-            // Messages are handled while the loop waits, so a long tick
-            // period does not leave the window deaf to Stop or closing.
-            ui::Application.HandleMessageUntil(t0 + pace.DueUs);
-            continue;
-        }
-
+        // The window's part of the ticks taken since the last round. A fault
+        // of the thread is looked at first: it takes no sample after one.
+        const acq::TExchangeFault thread = exchange.Fault();
+        std::string fault = thread.DeviceSilent ? MsgDacSilent : thread.WriteError;
         try {
-            Timer1Timer(last);
+            for (const acq::TSample& sample : exchange.Take()) Timer1Timer(sample);
         } catch (const ui::ESeamFailure&) {
             throw;
         } catch (const std::exception& e) {
-            AcqFault = e.what();
+            fault = e.what();
         } catch (...) {
-            AcqFault = "Unknown error";
+            fault = "Unknown error";
         }
-        if (!AcqFault.empty()) {
+        if (!fault.empty()) {
             // Whatever ended the recording, the samples taken so far are
             // completed into a recording that can be opened: events,
             // description, stop time.
-            const std::string fault = std::move(AcqFault);
-            AcqFault.clear();
+            exchange.Stop();
             ReleaseAcquisitionLink(session);
             auto report = [&] {
                 if (fault == MsgDacSilent) ui::ShowMessage(fault);
@@ -188,11 +194,15 @@ void TForm1::StartClick(ui::TObject*) {
             report();
             break;
         }
-        // Messages are handled after every tick, also when the next one is
-        // due already; the wait ends when it falls due.
-        last = now / 1000;
-        ui::Application.HandleMessageUntil(t0 + acq::Pace(now, last, acq::EffectiveInterval(TimerWorkInterval)).DueUs);
+
+        // Messages are handled while the ticks run; the thread ends the wait
+        // when it has taken a sample.
+        ui::Application.HandleMessage();
     }
+}
+
+acq::TExchangeSettings TForm1::ExchangeSettings() const {
+    return {{NulFilter, Diff1Flag, Diff2Flag, TimerWorkInterval}, aCH, bCH, Paused};
 }
 
 void TForm1::ReleaseAcquisitionLink(int64_t session) {
@@ -204,39 +214,9 @@ void TForm1::ReleaseAcquisitionLink(int64_t session) {
 // ---------------------------------------------------------------------------
 // The tick
 
-void TForm1::Timer1Timer(int64_t Tick) {
-    // A failed exchange gives no sample: values the device never sent are
-    // neither filtered, drawn nor recorded, and the loop ends.
-    std::array<int32_t, 4> values{};
-    if (!CONECT::GETRES(4, values.data())) {
-        AcqFault = MsgDacSilent;
-        return;
-    }
-
-    const acq::TTickSettings settings{NulFilter, Diff1Flag, Diff2Flag, TimerWorkInterval};
-    const std::array<int32_t, 4> out = acq::FilterReading(values, RawHistory, FilteredHistory, settings);
-
-    // The record goes to the end of the recording, wherever another command
-    // has left the shared stream's position. It is written before the
-    // sample is drawn, so a drawing error cannot cost a sample.
-    if (DataStream) {
-        try {
-            DataStream->Seek(AcqWritePos);
-            DataStream->WriteRecord(acq::MakeRecord(Tick, out));
-            AcqWritePos += rec::RecordSize;
-        } catch (const rec::EFileError& e) {
-            // A record written in part would shift the stop time off the
-            // end, so the file goes back to its last whole record.
-            std::error_code ec;
-            std::filesystem::resize_file(DataStream->FileName(), std::uintmax_t(AcqWritePos), ec);
-            AcqFault = e.what();
-            return;
-        }
-    }
-
+void TForm1::Timer1Timer(const acq::TSample& Sample) {
     if (Fragment.PointCount < 0 || Fragment.PointCount >= TData::Capacity) Fragment.PointCount = 0;
-    acq::AppendSample(Fragment, Tick, out, aCH, bCH);
-    AcqLastSampleTime = Fragment.SampleTime[Fragment.PointCount - 1];
+    acq::AppendSample(Fragment, Sample.TickMs, Sample.Out, Sample.a, Sample.b);
 
     SetDinamicGraphic(Image1, Fragment.SampleValue1, Min[1], Max[1], AxX[1], AxY[1]);
     SetDinamicGraphic(Image2, Fragment.SampleValue2, Min[2], Max[2], AxX[2], AxY[2]);
@@ -278,8 +258,10 @@ void TForm1::StopClick(ui::TObject*) {
     Stopped = true;
     Paused = false;
     BtnPause->SetDown(false);
-    // The device is free again before the handler that called Stop goes on
-    // (the calibration dialog opens it for itself).
+    // No tick runs after this, and the device is free again before the
+    // handler that called Stop goes on (the calibration dialog opens it for
+    // itself).
+    if (AcqExchange) AcqExchange->Stop();
     ReleaseAcquisitionLink(AcqLinkSession);
     CompleteRecording();
 }

@@ -186,19 +186,47 @@ void RecordingStream::ReadBuffer(void* buf, std::size_t n) {
   pos_ += static_cast<int64_t>(n);
 }
 
-void RecordingStream::Write(const void* buf, std::size_t n) {
-  if (!writable_) throw EFileError("Stream write error: \"" + path_ + "\" is open for reading only");
+// Writes all n bytes at `offset`, or throws EFileError naming `path`.
+static void WriteAllAt(int fd, const std::string& path, int64_t offset, const void* buf, std::size_t n) {
   std::size_t done = 0;
   const auto* p = static_cast<const uint8_t*>(buf);
   while (done < n) {
-    ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(pos_ + static_cast<int64_t>(done)));
+    ssize_t r = ::pwrite(fd, p + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (r < 0) {
       if (errno == EINTR) continue;
-      throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+      throw EFileError("Stream write error: \"" + path + "\": " + SysReason());
     }
     done += static_cast<std::size_t>(r);
   }
+}
+
+void RecordingStream::Write(const void* buf, std::size_t n) {
+  if (!writable_) throw EFileError("Stream write error: \"" + path_ + "\" is open for reading only");
+  WriteAllAt(fd_, path_, pos_, buf, n);
   pos_ += static_cast<int64_t>(n);
+}
+
+std::unique_ptr<RecordWriter> RecordingStream::MakeRecordWriter() const {
+  if (!writable_) throw EFileError("Stream write error: \"" + path_ + "\" is open for reading only");
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+  return std::unique_ptr<RecordWriter>(new RecordWriter(fd, path_));
+}
+
+RecordWriter::RecordWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+RecordWriter::~RecordWriter() { ::close(fd_); }
+
+void RecordWriter::WriteRecordAt(int64_t offset, const SampleRecord& r) {
+  uint8_t b[RecordSize];
+  EncodeRecord(r, b);
+  WriteAllAt(fd_, path_, offset, b, RecordSize);
+}
+
+void RecordWriter::Truncate(int64_t size) {
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    // Nothing better is left to do: the caller is reporting a write error.
+  }
 }
 
 bool RecordingStream::TryReadDouble(double& v) {

@@ -125,6 +125,8 @@ double DecodeDouble(const uint8_t* in);
 // Calibrated value of a raw sample: raw × b + a in double precision.
 inline double Calibrate(int32_t raw, double a, double b) { return static_cast<double>(raw) * b + a; }
 
+class RecordWriter;
+
 // The open recording file: the stream the main window browses, replays and,
 // while recording, writes. Reads and writes happen at Position(), which they
 // advance; Size() is asked of the file system each time, so it follows a file
@@ -165,6 +167,9 @@ class RecordingStream {
   double ReadDouble();  // throws EFileError on a short read
   void WriteDouble(double v);
   void WriteRecord(const SampleRecord& r);
+  // A writer of records into this file for another thread, with a
+  // descriptor of its own; EFileError when the file is open for reading only.
+  std::unique_ptr<RecordWriter> MakeRecordWriter() const;
 
   // Reads up to n whole records at the position in one read; returns how many
   // whole records were read and moves the position past them only.
@@ -189,6 +194,29 @@ class RecordingStream {
   bool writable_;
   int64_t pos_ = 0;
   std::vector<uint8_t> buf_;  // record block buffer, at most one page
+};
+
+// Writes records at the offsets it is given, through a descriptor of its
+// own: it works from another thread while the stream it was made from is
+// read, moved or even closed, and it shares no state with that stream.
+class RecordWriter {
+ public:
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  // One record at `offset` in one write (a record reaches the file whole or
+  // not at all), or EFileError ("Stream write error").
+  void WriteRecordAt(int64_t offset, const SampleRecord& r);
+  // Cuts the file back to `size` bytes, taking off a record written in part;
+  // a failure is not reported, as the caller is reporting one already.
+  void Truncate(int64_t size);
+
+ private:
+  friend class RecordingStream;
+  RecordWriter(int fd, std::string path);
+  int fd_;
+  std::string path_;
 };
 
 // The pure part of the main window's Load: reads data.PointCount records (at

@@ -13,6 +13,12 @@
 #include "workstation/form1state.h"
 #include "workstation/settings.h"
 
+namespace acq {
+class TExchange;
+struct TExchangeSettings;
+struct TSample;
+}  // namespace acq
+
 class TForm1 : public ui::TForm, public forms::TForm1Components, public TForm1State {
 public:
     explicit TForm1(ui::TComponent* owner);
@@ -110,10 +116,11 @@ public:
     // N samples, times T and values Y (element 0 is sample 1) of channel 1..4.
     void CalcCH(int32_t N, const double* T, const double* Y, int Channel, ui::TMemo* Memo);
 
-    // The acquisition loop (form1_acquisition.cpp). One tick of the loop
-    // that StartClick runs: Tick is the elapsed milliseconds at which the
-    // previous tick fired (0 for the first).
-    void Timer1Timer(int64_t Tick);
+    // The acquisition loop (form1_acquisition.cpp). The window's part of one
+    // tick of the loop that StartClick runs: the sample the exchange thread
+    // took and recorded goes into the sweep and onto the live traces, and a
+    // complete sweep gets its results and its dot on the full chart.
+    void Timer1Timer(const acq::TSample& Sample);
     // The end of Stop and Open: the full-recording chart from the whole
     // file, the first page of at most NPoints records, start and stop
     // times, caption, results and channel charts. Errors while the file is
@@ -153,9 +160,13 @@ private:
     void ReleaseAcquisitionLink(int64_t session);
     int64_t AcqSession = 0;      // number of the latest Start that created a file
     int64_t AcqLinkSession = 0;  // the session that holds the device link; 0: none
+    // While the loop runs, the exchange thread writes the next two between
+    // the handlers, which may read them.
     int64_t AcqWritePos = 0;     // offset of the next record in the recording file
     double AcqLastSampleTime = 0;  // seconds; the latest sample of the recording
-    std::string AcqFault;        // why the tick ended the recording; empty: it did not
+    acq::TExchange* AcqExchange = nullptr;  // the running loop's exchange thread
+    // What the ticks read of the settings.
+    acq::TExchangeSettings ExchangeSettings() const;
 };
 
 // The main window; nullptr before it is created and after it is freed.

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/conectframe.h"
@@ -416,4 +417,30 @@ TEST_F(AcquisitionTest, CommandThatStopsAndOpensTheDeviceInsideTheLoopKeepsItsLi
     EXPECT_EQ(CONECT::HCOM, ownLink) << "the loop closed a link it did not open";
     std::array<int32_t, 4> values{};
     EXPECT_TRUE(CONECT::GETRES(4, values.data()));
+}
+
+TEST_F(AcquisitionTest, ModalWindowOpenedDuringTheRecordingHoldsTheTicks) {
+    // The ticks run beside the window's own work, but never beside a
+    // handler: the about box, shown from a command, holds them until it is
+    // closed, as every modal window of a command does.
+    StartDevice();
+    int64_t atOpen = -1, atClose = -1;
+    script_.ExpectSaveDialog(rec_).ExpectModal("DlgAbout", [&](ui::TForm&) {
+        atOpen = Written();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        atClose = Written();
+    });
+    During({AfterRecords(3, [] { Form1->AboutClick(nullptr); }),
+            {[&] { return atClose >= 0 && Written() >= atClose + 3; }, [] { Form1->StopClick(nullptr); }}});
+    Form1->StartClick(nullptr);
+
+    ASSERT_GE(atOpen, 3);
+    EXPECT_EQ(atClose, atOpen) << "samples were taken while the about box was open";
+    const Recording r = ReadRecording(rec_);
+    ASSERT_GE(int64_t(r.records.size()), atClose + 3);
+    // The first record after it carries the last tick before it; the next
+    // one comes the box's time later.
+    const size_t k = size_t(atOpen);
+    EXPECT_GE(r.records[k + 1].TimeMs - r.records[k].TimeMs, 150u);
+    for (size_t i = 0; i < r.records.size(); ++i) EXPECT_EQ(r.records[i].Value[0], Frame(i, 0)) << i;
 }

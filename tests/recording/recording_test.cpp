@@ -333,6 +333,36 @@ TEST_F(RecordingFileTest, WriterBuildsTheLayoutTickByTick) {
   EXPECT_EQ(s->Size(), 0);
 }
 
+TEST_F(RecordingFileTest, RecordWriterWritesBesideTheStreamAndOutlivesIt) {
+  // What the exchange thread writes through: offsets of its own, the
+  // stream's position untouched, still working once the stream is closed.
+  const std::string p = Path("rec.dat");
+  const SampleRecord a{10, {1, 2, 3, 4}}, b{20, {-5, 6, 7, 8}};
+  std::unique_ptr<rec::RecordWriter> w;
+  {
+    auto s = rec::RecordingStream::Create(p);
+    s->WriteDouble(0.25);
+    w = s->MakeRecordWriter();
+    w->WriteRecordAt(8, a);
+    EXPECT_EQ(s->Position(), 8);
+    EXPECT_EQ(s->RecordCount(), 0);  // no stop time yet
+    s->Seek(8);
+    SampleRecord back;
+    ASSERT_EQ(s->ReadRecords(&back, 1), 1);
+    EXPECT_EQ(back.Value[0], 1);
+  }
+  w->WriteRecordAt(28, b);
+  // A record written in part is taken off again.
+  w->WriteRecordAt(48, b);
+  w->Truncate(48);
+  Bytes expected;
+  expected.f64(0.25).rec(10, 1, 2, 3, 4).rec(20, -5, 6, 7, 8);
+  EXPECT_EQ(ReadBytes(p), expected.b);
+
+  WriteBytes(Path("ro.dat"), Bytes().f64(0.1).f64(0.2).b);
+  EXPECT_THROW(rec::RecordingStream::Open(Path("ro.dat"))->MakeRecordWriter(), rec::EFileError);
+}
+
 TEST_F(RecordingFileTest, FileErrorsAreReportedWithTheFileName) {
   const std::string missing = Path("missing.dat");
   try {

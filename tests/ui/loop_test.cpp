@@ -1,11 +1,15 @@
 // The message loop without a display: a wait ends at its deadline, at the
-// next timer or when another thread wakes it.
+// next timer or when another thread wakes it; and a watch learns when the
+// handlers at its depth begin and end.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "ui/testing.h"
@@ -60,6 +64,59 @@ TEST_F(Loop, TimerDueBeforeTheDeadlineEndsTheWaitAndFires) {
     while (ticks == 0 && rt::MonotonicUs() < deadline) Application.HandleMessageUntil(deadline);
     EXPECT_EQ(ticks, 1);
     EXPECT_LT(rt::MonotonicUs(), deadline - 50'000'000);
+}
+
+// Writes down what it is told.
+struct Watch : THandlerWatch {
+    std::vector<std::string> told;
+    void HandlerBegins() override { told.push_back("begins"); }
+    void HandlerEnds() override { told.push_back("ends"); }
+};
+
+TEST_F(Loop, WatchIsToldOfTheHandlersAtItsDepthWhateverTheyRunOrThrow) {
+    Watch watch;
+    std::vector<std::string>& told = watch.told;
+    // Installed from inside a handler, as a loop running in a command is.
+    bool nestedRan = false;
+    Application.Guard([&] {
+        THandlerWatch* before = Application.SetHandlerWatch(&watch);
+        EXPECT_EQ(before, nullptr);
+        // A handler at the watched depth that runs another one inside.
+        Application.QueueAsyncCall([&] {
+            told.push_back("handler");
+            Application.QueueAsyncCall([&] { nestedRan = true; });
+            Application.ProcessMessages();
+        });
+        Application.ProcessMessages();
+        EXPECT_TRUE(nestedRan);
+        EXPECT_EQ(told, (std::vector<std::string>{"begins", "handler", "ends"}));
+
+        // An error shown in the error box ends the handler as well.
+        told.clear();
+        {
+            ui::testing::Script script;
+            script.ExpectError("broken");
+            Application.QueueAsyncCall([] { throw std::runtime_error("broken"); });
+            Application.ProcessMessages();
+        }
+        EXPECT_EQ(told, (std::vector<std::string>{"begins", "ends"}));
+
+        // A failure of the seam leaves the handler and the loop: the watch
+        // still hears of the end.
+        told.clear();
+        Application.QueueAsyncCall([] { throw ui::ESeamFailure("seam"); });
+        EXPECT_THROW(Application.ProcessMessages(), ui::ESeamFailure);
+        EXPECT_EQ(told, (std::vector<std::string>{"begins", "ends"}));
+
+        Application.SetHandlerWatch(before);
+    });
+    // The handler that installed it was not one of the watched.
+    EXPECT_EQ(told, (std::vector<std::string>{"begins", "ends"}));
+
+    told.clear();
+    Application.QueueAsyncCall([] {});
+    Application.ProcessMessages();
+    EXPECT_TRUE(told.empty()) << "removed";
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// Recording on a display (under xvfb-run) against the simulated device: the
+// person's clicks on the tool bar reach the running loop through real X
+// input, and the ticks go on while the window's thread is busy with work of
+// the toolkit's own.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program.h"
+#include "device/conectlink.h"
+#include "tests/device/devices.h"
+#include "ui/gtk/gtkpeers.h"
+#include "ui/gtk/gtkwidgetset.h"
+#include "ui/script.h"
+#include "ui/ui.h"
+#include "workstation/recfiles.h"
+#include "workstation/recording.h"
+#include "workstation/unit1.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GtkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run"; }
+    void TearDown() override { ui::gtk::Uninstall(); }
+};
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+std::vector<SampleRecord> Records(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::vector<SampleRecord> records;
+    for (int64_t k = 0; k < rec::RecordCount(int64_t(b.size())); ++k)
+        records.push_back(rec::DecodeRecord(b.data() + rec::HeaderSize + rec::RecordSize * k));
+    return records;
+}
+
+class RecordingOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vardelo-guiacq-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        ui::Application.ResetForTesting();
+        SetExeNameForTesting((dir_ / "vardelo").string());
+        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
+        CreateProgramWindows();
+        Form1->TimerWorkInterval = 10;
+        Form1->ShowInfoFlag = false;
+        ui::Application.MainForm()->Show();
+        Settle(1000);
+        // Ends a recording the person's clicks did not end.
+        guard_.SetEnabled(false);
+        guard_.SetInterval(20000);
+        guard_.OnTimer = [this](ui::TObject*) {
+            guard_.SetEnabled(false);
+            ADD_FAILURE() << "the recording was still running after 20 s";
+            Form1->StopClick(nullptr);
+        };
+    }
+    void TearDown() override {
+        guard_.SetEnabled(false);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ui::Application.DestroyForms();
+        ui::Application.ResetForTesting();
+        CONECT::DONECONECT();
+        sim_.Stop();
+        SetExeNameForTesting("");
+        ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static void Settle(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            ui::Application.ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // The middle of a control on the screen, for the pointer.
+    static std::string Centre(ui::TControl* c) {
+        auto* peer = dynamic_cast<ui::gtk::ControlPeer*>(c->Peer());
+        if (!peer || !peer->Widget()) return "";
+        GtkWidget* w = peer->Widget();
+        gint x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(w), &x, &y);
+        GtkAllocation a;
+        gtk_widget_get_allocation(w, &a);
+        return std::to_string(x + a.x + a.width / 2) + " " + std::to_string(y + a.y + a.height / 2);
+    }
+
+    // Runs the shell commands in the background, as a person acting while
+    // the loop runs in this thread.
+    void Person(const std::string& script) {
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    }
+
+    void Record() {
+        ui::testing::TScript script;
+        script.SetReporter([](const std::string& m) { ADD_FAILURE() << m; });
+        script.ExpectSaveDialog(Path("run.dat"));
+        guard_.SetEnabled(true);
+        Form1->StartClick(nullptr);
+        guard_.SetEnabled(false);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static int64_t Written() { return Form1->DataStream ? Form1->DataStream->RecordCount() : -1; }
+
+    fs::path dir_;
+    SimProcess sim_;
+    pid_t pid_ = -1;
+    ui::TTimer guard_{nullptr};
+};
+
+TEST_F(RecordingOnScreen, PauseResumeAndStopClickedOnTheToolBarTakeEffect) {
+    const std::string pause = Centre(Form1->BtnPause), stop = Centre(Form1->BtnStop);
+    ASSERT_FALSE(pause.empty());
+    ASSERT_FALSE(stop.empty());
+    bool downWhilePaused = false;
+    ui::TTimer look(nullptr);
+    look.SetInterval(1500);  // between the two clicks on Pause
+    look.OnTimer = [&](ui::TObject*) {
+        look.SetEnabled(false);
+        downWhilePaused = Form1->BtnPause->Down() && Form1->Paused;
+    };
+    Person("sleep 1; xdotool mousemove " + pause + " click 1; sleep 1; xdotool click 1; sleep 1; xdotool mousemove " +
+           stop + " click 1");
+    Record();
+
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_TRUE(downWhilePaused);
+    EXPECT_FALSE(Form1->BtnPause->Down());
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    ASSERT_EQ(events.Count, 2);
+    EXPECT_EQ(events.Texts[0], "Pause");
+    EXPECT_EQ(events.Texts[1], "Resume");
+    EXPECT_EQ(events.Times[0], events.Times[1]);
+
+    // The file is complete, and no sample was taken while paused. The
+    // pause took the time of the latest record; the first record after it
+    // carries the last tick before it, the next one comes the pause's
+    // length later.
+    const std::vector<SampleRecord> r = Records(Path("run.dat"));
+    EXPECT_EQ(fs::file_size(Path("run.dat")), 16 + 20 * r.size());
+    const uint32_t paused = uint32_t(std::lround(events.Times[0] * 1000));
+    size_t k = 0;
+    while (k < r.size() && r[k].TimeMs != paused) ++k;
+    ASSERT_LT(k + 2, r.size()) << "no record carries the time of the pause";
+    EXPECT_LT(r[k + 1].TimeMs - r[k].TimeMs, 500u);
+    EXPECT_GE(r[k + 2].TimeMs - r[k + 1].TimeMs, 500u);
+    for (size_t i = 1; i < r.size(); ++i) {
+        EXPECT_GE(r[i].TimeMs - r[i - 1].TimeMs, 10u) << i;
+    }
+}
+
+TEST_F(RecordingOnScreen, TicksGoOnWhileTheToolkitKeepsTheWindowBusy) {
+    // Work of the toolkit's own, not a handler of the program: a redraw or
+    // a menu taking long. The window's thread is held for 300 ms.
+    struct Busy {
+        int64_t before = -1, after = -1;
+    } busy;
+    ui::TTimer start(nullptr);
+    start.SetInterval(500);
+    start.OnTimer = [&](ui::TObject*) {
+        start.SetEnabled(false);
+        g_idle_add(+[](gpointer data) -> gboolean {
+            auto* b = static_cast<Busy*>(data);
+            b->before = Written();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            b->after = Written();
+            return FALSE;
+        }, &busy);
+    };
+    ui::TTimer stop(nullptr);
+    stop.SetInterval(1500);
+    stop.OnTimer = [&](ui::TObject*) {
+        stop.SetEnabled(false);
+        Form1->StopClick(nullptr);
+    };
+    Record();
+
+    ASSERT_GE(busy.before, 0) << "the idle did not run";
+    // At 10 ms some 30 ticks fall into the 300 ms; a loaded machine may
+    // take fewer, but not none.
+    EXPECT_GE(busy.after - busy.before, 5);
+    EXPECT_TRUE(Form1->Stopped);
+}
+
+}  // namespace
