@@ -16,6 +16,10 @@ namespace {
 // small reads and never more than one block of memory.
 constexpr int32_t kBlockRecords = 3276;  // just under 64 KiB
 constexpr int64_t kBlockStepLimit = 16;  // a block wastes at most 15 of 16 records read
+// Reads announced to the kernel ahead of the one being made: records that lie
+// far apart on a disk whose pages are not cached are then fetched together,
+// not one after another.
+constexpr int32_t kAnnouncedReads = 512;
 
 int32_t ClampedFullCH(const TForm1State& s) { return std::clamp(s.FullCH, 1, 4); }
 
@@ -32,6 +36,53 @@ public:
 private:
     rec::RecordingStream* stream_;
     int64_t pos_;
+};
+
+// The reads of the chart: from drawn point i on, a read takes `perBlock`
+// points, records i × step, (i + 1) × step, ... in one span of the file.
+// While the page cache holds what is read, nothing else happens. From the
+// first read that would wait for the disk on, the reads are announced to the
+// kernel a batch ahead of the one being made, so that the scattered records
+// are fetched together instead of one after another.
+class TChartReads {
+public:
+    TChartReads(rec::RecordingStream& stream, int32_t count, int64_t step, int32_t perBlock)
+        : stream_(stream), count_(count), step_(step), perBlock_(perBlock) {}
+
+    // The read that starts at point i, into buf; false when the file ends
+    // before it does.
+    bool Read(int32_t i, uint8_t* buf) {
+        const std::size_t bytes = Bytes(i);
+        stream_.Seek(rec::HeaderSize + rec::RecordSize * step_ * i);
+        if (!announcing_ && stream_.ReadCached(buf, bytes)) return true;
+        announcing_ = true;
+        Announce(i);
+        return stream_.Read(buf, bytes) == bytes;
+    }
+
+private:
+    std::size_t Bytes(int32_t i) const {
+        const int32_t k = std::min(perBlock_, count_ - i);
+        return static_cast<std::size_t>(((k - 1) * step_ + 1) * rec::RecordSize);
+    }
+
+    // While fewer than half a batch of reads lie announced ahead of point i,
+    // the next batch is announced.
+    void Announce(int32_t i) {
+        if (announced_ < i) announced_ = i;
+        if (announced_ >= count_ || (announced_ - i) / perBlock_ >= kAnnouncedReads / 2) return;
+        const int64_t end = std::min<int64_t>(count_, int64_t(i) + int64_t(kAnnouncedReads) * perBlock_);
+        for (; announced_ < end; announced_ += perBlock_)
+            stream_.WillNeed(rec::HeaderSize + rec::RecordSize * step_ * announced_,
+                             static_cast<int64_t>(Bytes(announced_)));
+    }
+
+    rec::RecordingStream& stream_;
+    int32_t count_;
+    int64_t step_;
+    int32_t perBlock_;
+    bool announcing_ = false;
+    int32_t announced_ = 0;  // the first point not yet announced
 };
 
 uint32_t U32At(const uint8_t* p) {
@@ -89,14 +140,13 @@ void ShowFullGraphic(TForm1State& s, const TChartImage& image3) {
         const int32_t perBlock = step <= kBlockStepLimit ? static_cast<int32_t>((kBlockRecords - 1) / step + 1) : 1;
         std::vector<uint8_t> block(static_cast<std::size_t>(((perBlock - 1) * step + 1) * rec::RecordSize));
 
+        TChartReads reads(*stream, plan.Count, step, perBlock);
         c.Pen.Color = s.PenGraphColor;
         uint32_t firstMs = 0;
         uint32_t lastMs = 0;
         for (int32_t i = 0; i < plan.Count;) {
             const int32_t k = std::min(perBlock, plan.Count - i);
-            const std::size_t bytes = static_cast<std::size_t>(((k - 1) * step + 1) * rec::RecordSize);
-            stream->Seek(rec::HeaderSize + rec::RecordSize * step * i);
-            if (stream->Read(block.data(), bytes) != bytes)
+            if (!reads.Read(i, block.data()))
                 throw rec::EFileError("Stream read error: \"" + stream->FileName() + "\": end of file");
             for (int32_t j = 0; j < k; ++j, ++i) {
                 const uint8_t* r = block.data() + static_cast<std::size_t>(j * step * rec::RecordSize);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +177,21 @@ std::size_t RecordingStream::Read(void* buf, std::size_t n) {
   std::size_t got = ReadAt(pos_, buf, n);
   pos_ += static_cast<int64_t>(got);
   return got;
+}
+
+bool RecordingStream::ReadCached(void* buf, std::size_t n) {
+  iovec v{buf, n};
+  ssize_t r;
+  do {
+    r = ::preadv2(fd_, &v, 1, static_cast<off_t>(pos_), RWF_NOWAIT);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0 || static_cast<std::size_t>(r) != n) return false;
+  pos_ += static_cast<int64_t>(n);
+  return true;
+}
+
+void RecordingStream::WillNeed(int64_t offset, int64_t n) const {
+  if (offset >= 0 && n > 0) ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), POSIX_FADV_WILLNEED);
 }
 
 void RecordingStream::ReadBuffer(void* buf, std::size_t n) {

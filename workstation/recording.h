@@ -154,6 +154,15 @@ class RecordingStream {
 
   // Reads up to n bytes at the position; returns how many were read.
   std::size_t Read(void* buf, std::size_t n);
+  // Reads exactly n bytes at the position and moves past them, but only
+  // when they are in the page cache already; false, changing nothing, when
+  // they would have to come from the disk (or lie past the end).
+  bool ReadCached(void* buf, std::size_t n);
+  // Announces that the n bytes at `offset` will be read soon, so that the
+  // disk fetches them now, together with the other ranges announced, rather
+  // than each when it is read. Advice only: it reads nothing and moves
+  // nothing, and a file system that cannot take it is not an error.
+  void WillNeed(int64_t offset, int64_t n) const;
   // Reads exactly n bytes or throws EFileError ("Stream read error"); a short
   // read leaves buf and the position as they were.
   void ReadBuffer(void* buf, std::size_t n);

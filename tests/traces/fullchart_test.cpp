@@ -1,7 +1,9 @@
 // The full-recording chart: the redraw from the recording file with its event
 // marks, the live strip, and the marker the operator drags.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,31 @@ TEST_F(FullChart, EveryRecordUpToTheLimitThenEveryStepThOne) {
                       "r" + std::to_string(c.n) + ".dat");
         chart::ShowFullGraphic(*s, Image3());
         EXPECT_EQ(CountColour(img, kPen, 51, 21, kPlotRight, 90) > 0, c.shown);
+    }
+}
+
+TEST_F(FullChart, RecordingNotInTheCacheDrawsTheSameChart) {
+    // Read in blocks (step 6) and record by record (step 20), the second time
+    // with the file's pages dropped from the cache, as when a recording is
+    // opened the first time after it was made: its reads are then announced
+    // to the kernel ahead of being made, and must take the same records.
+    for (const int64_t n : {60000, 200000}) {
+        SCOPED_TRACE(std::to_string(n) + " records");
+        const std::string name = "cold" + std::to_string(n) + ".dat";
+        OpenRecording(*s, n, [](int64_t k) { return Record(uint32_t(10 * k), int32_t((k * 37) % 1000)); }, name);
+        s->DataStream->Seek(8 + 20 * 5);
+        chart::ShowFullGraphic(*s, Image3());
+        const ui::TBitmap cached = img;
+
+        const int fd = ::open(Path(name).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        chart::InitPictures(*s, Image3(), 0, 1, "", "");
+        chart::ShowFullGraphic(*s, Image3());
+        EXPECT_EQ(s->DataStream->Position(), 8 + 20 * 5);
+        EXPECT_TRUE(SamePixels(img, cached));
     }
 }
 
