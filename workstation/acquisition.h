@@ -1,8 +1,9 @@
 // The acquisition loop without a window or a device: what one tick does with the
 // four values the device link hands back (pre-filter, derivative
 // substitution, calibration into the sweep, the record written), and when
-// the loop fires its next tick. The main window's StartClick and Timer1Timer
-// run these on its own state.
+// the loop fires its next tick. The exchange thread of a recording
+// (workstation/exchange.h) and the main window's Timer1Timer run these on
+// the window's state.
 #pragma once
 
 #include <array>
@@ -75,9 +76,5 @@ struct TPace {
     int64_t DueUs = 0;
 };
 TPace Pace(int64_t nowUs, int64_t lastMs, int32_t interval);
-
-// While paused the loop handles messages as they come; without any it
-// looks again at least this often.
-inline constexpr int64_t PausedWaitUs = 100000;
 
 }  // namespace acq

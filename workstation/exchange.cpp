@@ -1,8 +1,12 @@
 #include "workstation/exchange.h"
 
+#include <linux/futex.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <climits>
+#include <ctime>
 #include <utility>
 
 #include "device/conectlink.h"
@@ -15,6 +19,28 @@ TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchange
     settings_ = settingsOf_();
     previousWatch_ = ui::Application.SetHandlerWatch(this);
     thread_ = std::thread([this] { Run(); });
+}
+
+namespace {
+
+// FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock.
+void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadlineUs) {
+    timespec at{};
+    timespec* timeout = nullptr;
+    if (deadlineUs >= 0) {
+        at.tv_sec = time_t(deadlineUs / 1000000);
+        at.tv_nsec = long(deadlineUs % 1000000) * 1000;
+        timeout = &at;
+    }
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_BITSET_PRIVATE, seen, timeout, nullptr,
+              FUTEX_BITSET_MATCH_ANY);
+}
+
+}  // namespace
+
+void TExchange::Signal() {
+    signals_.fetch_add(1);
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&signals_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
 }
 
 TExchange::~TExchange() {
@@ -33,7 +59,7 @@ std::vector<TSample> TExchange::Take() {
         queue_.clear();
         lastTakeUs_ = rt::MonotonicUs();
     }
-    if (wasFull) changed_.notify_all();
+    if (wasFull) Signal();
     return samples;
 }
 
@@ -51,7 +77,7 @@ void TExchange::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    Signal();
 }
 
 void TExchange::HandlerBegins() {
@@ -73,30 +99,34 @@ void TExchange::Publish(const TExchangeSettings& s) {
         settings_ = s;
     }
     // Only what the thread waits on wakes it.
-    if (changed) changed_.notify_all();
+    if (changed) Signal();
 }
 
 void TExchange::Run() {
     // The deadlines of the ticks are kept to the microsecond, not to the
     // 50 us by which the kernel may otherwise defer a sleeping thread.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    ::prctl(PR_SET_NAME, "exchange", 0, 0, 0);
 
     int64_t last = 0;  // ms: when the previous tick fired, the time its record carries
     for (;;) {
-        // Until a tick is due and may run.
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            for (;;) {
+        // Until a tick is due and may run. A change of what is waited on
+        // signals the thread; one made after it looked ends its sleep at once.
+        for (;;) {
+            uint32_t seen = 0;
+            int64_t until = -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
                 if (stopping_) return;
-                if (settings_.Paused || queue_.size() >= Capacity) {
-                    changed_.wait(lock);
-                    continue;
+                seen = signals_.load();
+                if (!settings_.Paused && queue_.size() < Capacity) {
+                    const TPace pace =
+                        Pace(rt::MonotonicUs() - t0Us_, last, EffectiveInterval(settings_.Tick.TimerWorkInterval));
+                    if (pace.Tick) break;
+                    until = t0Us_ + pace.DueUs;
                 }
-                const TPace pace =
-                    Pace(rt::MonotonicUs() - t0Us_, last, EffectiveInterval(settings_.Tick.TimerWorkInterval));
-                if (pace.Tick) break;
-                changed_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(t0Us_ + pace.DueUs)));
             }
+            FutexWaitUntil(signals_, seen, until);
         }
 
         // Not beside a handler: one that ran meanwhile may have paused,

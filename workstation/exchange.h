@@ -16,7 +16,7 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -116,8 +116,12 @@ private:
     std::mutex tick_;
     bool handlerRuns_ = false;  // the window's thread holds tick_ for a handler
 
+    // Wakes the thread from its sleep: bumped at every change of what it
+    // waits on (the settings, room in the queue, the stop).
+    void Signal();
+    std::atomic<uint32_t> signals_{0};
+
     mutable std::mutex mutex_;  // guards what follows
-    std::condition_variable changed_;
     TExchangeSettings settings_;
     std::deque<TSample> queue_;
     TExchangeFault fault_;

@@ -34,6 +34,8 @@ constexpr const char* MsgReplaceFile = "Replase existing file?";
 constexpr const char* MsgNoDac = "Unable to initialize the DAC!";
 constexpr const char* MsgDacSilent = "The DAC does not answer! The recording is stopped.";
 constexpr const char* CaptionPrefix = "Vardelo Sorvanti - ";
+// The loop looks at its state at least this often, whatever wakes it.
+constexpr int64_t kLongestWaitUs = 1000000;
 
 }  // namespace
 
@@ -195,9 +197,10 @@ void TForm1::StartClick(ui::TObject*) {
             break;
         }
 
-        // Messages are handled while the ticks run; the thread ends the wait
-        // when it has taken a sample.
-        ui::Application.HandleMessage();
+        // Messages are handled while the ticks run. The thread ends the wait
+        // when there are samples to draw (about as often as the pictures
+        // refresh) and when it has ended on its own.
+        ui::Application.HandleMessageUntil(rt::MonotonicUs() + kLongestWaitUs);
     }
 }
 

@@ -107,19 +107,23 @@ void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
 }
 
 void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
+    const int64_t now = rt::MonotonicUs();
+    if (deadlineUs >= 0 && deadlineUs <= now) {
+        // Due already: what is pending is handled, without waiting.
+        gtk_main_iteration_do(FALSE);
+        return;
+    }
     // A picture that changed since it was shown reaches the screen at the
-    // next refresh, so the wait ends then at the latest.
+    // next refresh, so the wait ends then at the latest; when that is now,
+    // the caller paints it (RefreshPictures) without a round of the loop.
     for (ImagePeer* p : images) {
         const TBitmap& b = p->Image().Picture().Bitmap();
         if (b.ChangeCount() != p->shownCount && p->Image().Showing()) {
             const int64_t refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
+            if (refreshUs <= now) return;
             deadlineUs = deadlineUs < 0 ? refreshUs : std::min(deadlineUs, refreshUs);
             break;
         }
-    }
-    if (deadlineUs >= 0 && deadlineUs <= rt::MonotonicUs()) {
-        gtk_main_iteration_do(FALSE);
-        return;
     }
     ArmDeadline(deadlineUs);
     gtk_main_iteration_do(TRUE);
@@ -128,10 +132,9 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
 void GtkWidgetSet::Wake() { g_main_context_wakeup(nullptr); }
 
 void GtkWidgetSet::RefreshPictures() {
-    int64_t now = Application.ClockMs();
-    if (now - lastRefresh_ < kRefreshMs && now >= lastRefresh_) return;
-    lastRefresh_ = now;
-    lastRefreshUs_ = rt::MonotonicUs();
+    const int64_t now = rt::MonotonicUs();
+    if (now - lastRefreshUs_ < kRefreshMs * 1000 && now >= lastRefreshUs_) return;
+    lastRefreshUs_ = now;
     for (ImagePeer* p : std::vector<ImagePeer*>(images)) p->Refresh(false);
     // Painted now rather than from the main loop's next round, which would
     // cost a round of its own.

@@ -52,8 +52,7 @@ private:
     void ArmDeadline(int64_t deadlineUs);
 
     GdkCursor* cursor_ = nullptr;
-    int64_t lastRefresh_ = 0;    // Application.ClockMs()
-    int64_t lastRefreshUs_ = 0;  // rt::MonotonicUs(), the same moment
+    int64_t lastRefreshUs_ = 0;  // rt::MonotonicUs() of the latest refresh
     DeadlineSource* deadline_ = nullptr;
 };
 
