@@ -5,23 +5,14 @@
 // against the nominal rate, the steps between the times of successive
 // records and the ticks lost.
 //
-//   bench_acquisition [--interval MS] [--delay-us US] [--seconds S]
-//                     [--npoints N] [--bare] [--display [--load]]
-//
-//   --interval MS   TimerWorkInterval (default 10)
-//   --delay-us US   the device answers each request US microseconds late
-//                   (0.87 ms is the line's limit at 115,200 baud, 4 inputs)
-//   --seconds S     length of the recording (default 10)
-//   --npoints N     samples per sweep (default the program's, 1000)
-//   --bare          then a bare client (the exchange alone, paced by the
-//                   same rule, no window) takes samples from the same device
-//                   for the same time, for comparison
-//   --display       the windows are shown on $DISPLAY (run under xvfb-run),
-//                   with the touch panel and the four measurement windows
-//   --load          with --display: a load script works the window through
-//                   real X input while the recording runs (tab switches,
-//                   menus by mouse and by keyboard, paging on the touch
-//                   panel, the pointer over the charts)
+// Options (--help lists them): the interval, a reply delay of the device
+// (0.87 ms is the line's limit at 115,200 baud for four inputs), the
+// length, a bare client taking samples from the same device afterwards for
+// comparison (the exchange alone, paced by the same rule, no window), and
+// the display mode: the windows shown on $DISPLAY with the touch panel and
+// the four measurement windows, optionally with a load script working them
+// through real X input (tab switches, menus by mouse and by keyboard,
+// paging on the touch panel, the pointer over the charts).
 //
 // The figures are printed, never judged: a loaded machine shifts them, so
 // the load average is printed beside them.
@@ -78,6 +69,17 @@ struct Options {
     bool load = false;
 };
 
+const char* kUsage =
+    "usage: bench_acquisition [--interval MS] [--delay-us US] [--seconds S]\n"
+    "                         [--npoints N] [--bare] [--display [--load]]\n"
+    "  --interval MS   TimerWorkInterval (default 10)\n"
+    "  --delay-us US   the simulated device answers each request US microseconds late\n"
+    "  --seconds S     length of the recording (default 10)\n"
+    "  --npoints N     samples per sweep (default the program's, 1000)\n"
+    "  --bare          then a bare client (the exchange alone) for the same time\n"
+    "  --display       show the windows on $DISPLAY (run under xvfb-run)\n"
+    "  --load          with --display: work the window through real X input meanwhile\n";
+
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "bench_acquisition: %s\n", message.c_str());
     std::exit(2);
@@ -101,7 +103,13 @@ Options ParseArguments(int argc, char** argv) {
         else if (a == "--bare") o.bare = true;
         else if (a == "--display") o.display = true;
         else if (a == "--load") o.load = true;
-        else Fail("unknown argument \"" + a + "\"");
+        else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            std::fputs(kUsage, stderr);
+            Fail("unknown argument \"" + a + "\"");
+        }
     }
     if (o.interval < 1) Fail("--interval wants 1 ms or more");
     if (o.load && !o.display) Fail("--load needs --display");
