@@ -14,13 +14,6 @@
 
 namespace acq {
 
-TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchangeSettings()> settings)
-    : state_(std::move(state)), t0Us_(t0Us), settingsOf_(std::move(settings)), lastTakeUs_(t0Us) {
-    settings_ = settingsOf_();
-    previousWatch_ = ui::Application.SetHandlerWatch(this);
-    thread_ = std::thread([this] { Run(); });
-}
-
 namespace {
 
 // FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock.
@@ -37,6 +30,13 @@ void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadline
 }
 
 }  // namespace
+
+TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchangeSettings()> settings)
+    : state_(std::move(state)), t0Us_(t0Us), settingsOf_(std::move(settings)), lastTakeUs_(t0Us) {
+    settings_ = settingsOf_();
+    previousWatch_ = ui::Application.SetHandlerWatch(this);
+    thread_ = std::thread([this] { Run(); });
+}
 
 void TExchange::Signal() {
     signals_.fetch_add(1);
