@@ -1,8 +1,10 @@
 #include "workstation/fullchart.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "signal/smpfuncs.h"
@@ -16,10 +18,10 @@ namespace {
 // small reads and never more than one block of memory.
 constexpr int32_t kBlockRecords = 3276;  // just under 64 KiB
 constexpr int64_t kBlockStepLimit = 16;  // a block wastes at most 15 of 16 records read
-// Reads announced to the kernel ahead of the one being made: records that lie
-// far apart on a disk whose pages are not cached are then fetched together,
-// not one after another.
-constexpr int32_t kAnnouncedReads = 512;
+// Threads that announce the chart's reads to the kernel when its pages are
+// not cached.
+constexpr int32_t kAnnouncers = 2;
+constexpr int32_t kCacheLooks = 64;
 
 int32_t ClampedFullCH(const TForm1State& s) { return std::clamp(s.FullCH, 1, 4); }
 
@@ -41,48 +43,55 @@ private:
 // The reads of the chart: from drawn point i on, a read takes `perBlock`
 // points, records i × step, (i + 1) × step, ... in one span of the file.
 // While the page cache holds what is read, nothing else happens. From the
-// first read that would wait for the disk on, the reads are announced to the
-// kernel a batch ahead of the one being made, so that the scattered records
-// are fetched together instead of one after another.
+// first read that would wait for the disk on, helper threads announce all
+// the reads still to come to the kernel, in the order they will be made, so
+// that the disk fetches the scattered records together instead of one
+// after another while this thread reads them. Announcing a page costs the
+// kernel more than reading it once it is there, hence more than one helper.
 class TChartReads {
 public:
     TChartReads(rec::RecordingStream& stream, int32_t count, int64_t step, int32_t perBlock)
         : stream_(stream), count_(count), step_(step), perBlock_(perBlock) {}
+    ~TChartReads() {
+        stop_ = true;
+        for (std::thread& t : announcers_) t.join();
+    }
+    TChartReads(const TChartReads&) = delete;
+    TChartReads& operator=(const TChartReads&) = delete;
 
     // The read that starts at point i, into buf; false when the file ends
     // before it does.
     bool Read(int32_t i, uint8_t* buf) {
         const std::size_t bytes = Bytes(i);
-        stream_.Seek(rec::HeaderSize + rec::RecordSize * step_ * i);
-        if (!announcing_ && stream_.ReadCached(buf, bytes)) return true;
-        announcing_ = true;
-        Announce(i);
+        stream_.Seek(Offset(i));
+        // Asking the cache costs a little more than reading, so only every
+        // kCacheLooks-th read asks; one that is not cached in between just
+        // waits for the disk.
+        if (announcers_.empty() && reads_++ % kCacheLooks == 0) {
+            if (stream_.ReadCached(buf, bytes)) return true;
+            for (int32_t k = 0; k < kAnnouncers; ++k)
+                announcers_.emplace_back([this, first = i + k * perBlock_] {
+                    for (int64_t j = first; j < count_ && !stop_; j += int64_t(kAnnouncers) * perBlock_)
+                        stream_.WillNeed(Offset(int32_t(j)), static_cast<int64_t>(Bytes(int32_t(j))));
+                });
+        }
         return stream_.Read(buf, bytes) == bytes;
     }
 
 private:
+    int64_t Offset(int32_t i) const { return rec::HeaderSize + rec::RecordSize * step_ * i; }
     std::size_t Bytes(int32_t i) const {
         const int32_t k = std::min(perBlock_, count_ - i);
         return static_cast<std::size_t>(((k - 1) * step_ + 1) * rec::RecordSize);
-    }
-
-    // While fewer than half a batch of reads lie announced ahead of point i,
-    // the next batch is announced.
-    void Announce(int32_t i) {
-        if (announced_ < i) announced_ = i;
-        if (announced_ >= count_ || (announced_ - i) / perBlock_ >= kAnnouncedReads / 2) return;
-        const int64_t end = std::min<int64_t>(count_, int64_t(i) + int64_t(kAnnouncedReads) * perBlock_);
-        for (; announced_ < end; announced_ += perBlock_)
-            stream_.WillNeed(rec::HeaderSize + rec::RecordSize * step_ * announced_,
-                             static_cast<int64_t>(Bytes(announced_)));
     }
 
     rec::RecordingStream& stream_;
     int32_t count_;
     int64_t step_;
     int32_t perBlock_;
-    bool announcing_ = false;
-    int32_t announced_ = 0;  // the first point not yet announced
+    int32_t reads_ = 0;
+    std::vector<std::thread> announcers_;
+    std::atomic<bool> stop_{false};
 };
 
 uint32_t U32At(const uint8_t* p) {

@@ -161,7 +161,9 @@ class RecordingStream {
   // Announces that the n bytes at `offset` will be read soon, so that the
   // disk fetches them now, together with the other ranges announced, rather
   // than each when it is read. Advice only: it reads nothing and moves
-  // nothing, and a file system that cannot take it is not an error.
+  // nothing, and a file system that cannot take it is not an error. It
+  // touches no state of the stream, so other threads may call it while this
+  // one reads.
   void WillNeed(int64_t offset, int64_t n) const;
   // Reads exactly n bytes or throws EFileError ("Stream read error"); a short
   // read leaves buf and the position as they were.
