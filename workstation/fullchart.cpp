@@ -40,13 +40,15 @@ uint32_t U32At(const uint8_t* p) {
 
 }  // namespace
 
-TFullChartPlan PlanFullChart(int64_t N) {
+TFullChartPlan ThinRecords(int64_t N, int32_t most) {
     TFullChartPlan p;
-    if (N <= 0) return p;
-    p.Count = static_cast<int32_t>(std::min<int64_t>(N, SIZEGRAPH));
-    p.Step = N < SIZEGRAPH ? 1 : N / SIZEGRAPH;
+    if (N <= 0 || most <= 0) return p;
+    p.Step = (N + most - 1) / most;
+    p.Count = static_cast<int32_t>((N + p.Step - 1) / p.Step);
     return p;
 }
+
+TFullChartPlan PlanFullChart(int64_t N) { return ThinRecords(N, SIZEGRAPH); }
 
 int32_t FullChartX(int32_t i, int32_t Count, int32_t W) {
     return 50 + static_cast<int32_t>((int64_t(W) - 102) * i / Count);

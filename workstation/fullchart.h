@@ -25,13 +25,18 @@ namespace chart {
 // The largest number of records drawn on the chart.
 inline constexpr int32_t SIZEGRAPH = 10000;
 
-// Which records of an N-record file the chart draws: Count records, numbers
-// 0, Step, 2 * Step, ... (Count = min(N, SIZEGRAPH); Step = 1 below
-// SIZEGRAPH records, N div SIZEGRAPH from there on).
+// Which of N consecutive records a plot of at most `most` points draws:
+// Count records, numbers 0, Step, 2 * Step, ..., with Step = ceiling of
+// N / most and Count = ceiling of N / Step. The records drawn span all N:
+// the last one lies less than Step records before the end, so the time axis
+// and the marks laid over the whole stretch agree with the trace.
 struct TFullChartPlan {
     int32_t Count = 0;
     int64_t Step = 1;
 };
+TFullChartPlan ThinRecords(int64_t N, int32_t most);
+
+// The records of an N-record file the chart draws: ThinRecords(N, SIZEGRAPH).
 TFullChartPlan PlanFullChart(int64_t N);
 
 // x of drawn point i (0..Count-1): 50 + (W - 102) * i div Count.

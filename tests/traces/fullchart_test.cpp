@@ -29,13 +29,22 @@ TEST(FullChartGeometry, WhichRecordsAreDrawnAndWhere) {
         int32_t count;
         int64_t step;
     } plans[] = {
-        {0, 0, 1},         {1, 1, 1},         {7000, 7000, 1},   {9999, 9999, 1}, {10000, 10000, 1},
-        {19999, 10000, 1}, {20000, 10000, 2}, {25000, 10000, 2}, {50'000'000, 10000, 5000},
+        {0, 0, 1},          {1, 1, 1},          {7000, 7000, 1},   {9999, 9999, 1},
+        {10000, 10000, 1},  {10001, 5001, 2},   {11998, 5999, 2},  {15000, 7500, 2},
+        {19999, 10000, 2},  {20000, 10000, 2},  {20001, 6667, 3},  {25000, 8334, 3},
+        {50'000'000, 10000, 5000},              {50'000'001, 9999, 5001},
     };
     for (const Plan& p : plans) {
         const chart::TFullChartPlan got = chart::PlanFullChart(p.n);
         EXPECT_EQ(got.Count, p.count) << p.n;
         EXPECT_EQ(got.Step, p.step) << p.n;
+        // The records drawn span the recording: the last one lies within one
+        // step of its end.
+        if (p.n > 0) {
+            const int64_t last = (got.Count - 1) * got.Step;
+            EXPECT_LT(last, p.n) << p.n;
+            EXPECT_GE(last, p.n - got.Step) << p.n;
+        }
     }
     EXPECT_EQ(chart::FullChartX(0, 10000, kFullW), 50);
     EXPECT_EQ(chart::FullChartX(9999, 10000, kFullW), 747);  // 698 * 9999 div 10000 = 697
@@ -57,17 +66,17 @@ protected:
 };
 
 TEST_F(FullChart, LongRecordingIsThinnedAndEndsAtTheLastRecordDrawn) {
-    // Even records at the bottom, odd ones at the top: with step 2 only the
-    // bottom is ever drawn.
-    OpenRecording(*s, 25000, [](int64_t k) { return Record(uint32_t(10 * k), k % 2 ? 1024 : 0); });
+    // Every third record at the bottom, the others at the top: with step 3
+    // only the bottom is ever drawn.
+    OpenRecording(*s, 25000, [](int64_t k) { return Record(uint32_t(10 * k), k % 3 ? 1024 : 0); });
     s->DataStream->Seek(8 + 20 * 321);
 
     ui::TTextRecorder rec;
     chart::ShowFullGraphic(*s, Image3());
     EXPECT_EQ(s->DataStream->Position(), 8 + 20 * 321) << "the browsing position stays";
     EXPECT_EQ(TextsAt(rec.Calls(), 50, kH - 40), std::vector<std::string>{"00:00"});
-    // Record 19,998 at 199.98 s, not record 24,999 at 249.99 s.
-    EXPECT_EQ(TextsAt(rec.Calls(), kFullW - 50, kH - 40), std::vector<std::string>{"03:19"});
+    // 8,334 points, the last of them record 24,999 at 249.99 s.
+    EXPECT_EQ(TextsAt(rec.Calls(), kFullW - 50, kH - 40), std::vector<std::string>{"04:09"});
     EXPECT_EQ(CountColour(img, kPen, 51, 21, kPlotRight, 98), 0);
     EXPECT_EQ(RowsOf(img, kPen, 300, 21, 99), std::vector<int>{99});
 }
@@ -78,7 +87,9 @@ TEST_F(FullChart, EveryRecordUpToTheLimitThenEveryStepThOne) {
         bool shown;
     } cases[] = {
         {7000, 6999, true},     // all 7,000 drawn, the last one too
-        {20000, 19999, false},  // step 2: odd records are skipped
+        {15000, 14999, false},  // step 2: odd records are skipped
+        {15000, 14998, true},   // ... and the even ones are drawn to the end
+        {20000, 19999, false},
         {20000, 19998, true},
     };
     for (const Case& c : cases) {
