@@ -236,6 +236,11 @@ void RecordingStream::WriteRecord(const SampleRecord& r) {
   Write(b, RecordSize);
 }
 
+int64_t RecordingStream::RecordsLeft() const {
+  const int64_t bytes = HeaderSize + RecordSize * RecordCount() - pos_;
+  return bytes > 0 ? bytes / RecordSize : 0;
+}
+
 std::span<const uint8_t> RecordingStream::ReadRecordBlock(int32_t n) {
   const int32_t want = std::clamp(n, 0, TData::Capacity);
   const std::size_t bytes = static_cast<std::size_t>(want) * RecordSize;
@@ -279,7 +284,8 @@ int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& d
   if (data.PointCount > TData::Capacity) data.PointCount = TData::Capacity;
   const int32_t want = data.PointCount;
 
-  const std::span<const uint8_t> block = stream.ReadRecordBlock(want);
+  const auto left = static_cast<int32_t>(std::min<int64_t>(want, stream.RecordsLeft()));
+  const std::span<const uint8_t> block = stream.ReadRecordBlock(left);
   const auto got = static_cast<int32_t>(block.size() / RecordSize);
   double* values[4] = {data.SampleValue1, data.SampleValue2, data.SampleValue3, data.SampleValue4};
   for (int32_t i = 0; i < got; ++i) {

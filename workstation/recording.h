@@ -170,6 +170,11 @@ class RecordingStream {
   // whole records were read and moves the position past them only.
   int32_t ReadRecords(SampleRecord* out, int32_t n);
 
+  // Whole records between the position and the end of the record area
+  // (RecordCount records from offset 8), 0 at or past it: what a page can
+  // take from here without reading the stop time as a record.
+  int64_t RecordsLeft() const;
+
   // Reads up to n whole records (at most one page, TData::Capacity) at the
   // position in one read and returns their raw bytes, a multiple of RecordSize;
   // the bytes stay valid until the next call. The position moves past them.
@@ -196,9 +201,10 @@ class RecordingStream {
 // time = TimeMs / 1000 and value n = raw[n-1] × b[n-1] + a[n-1]: a and b hold
 // the pairs of channels 1..4 from element 0 (pass &aCH[1] for pairs kept from
 // index 1). The position ends after the last
-// record read. With PointCount below 1 nothing is read. If the file holds fewer
-// whole records than asked for, PointCount becomes the number read, so the
-// fragment never shows samples of an earlier page. Returns the number read.
+// record read. With PointCount below 1 nothing is read. If fewer whole records
+// than asked for lie between the position and the stop time (RecordsLeft),
+// PointCount becomes the number read, so the fragment never shows samples of
+// an earlier page nor the stop time as one. Returns the number read.
 int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& data);
 
 // Writes a whole recording file with a single write (created or truncated): start

@@ -202,6 +202,43 @@ TEST_F(RecordingFileTest, TrailingBytesAreIgnoredByTheRecordCount) {
   EXPECT_EQ(d->SampleValue4[1], 8);
 }
 
+TEST_F(RecordingFileTest, PageStopsAtTheRecordAreaAndNeverTakesTheStopTimeForASample) {
+  // Two records and 20 bytes more, which a reader of whole records from the
+  // position would take for a third.
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } files[] = {
+      {"no stop time", Bytes().f64(0.1).rec(0, 1, 1, 1, 1).rec(10, 2, 2, 2, 2).rec(20, 3, 3, 3, 3).b},
+      {"12 bytes after the stop time",
+       Bytes().f64(0.1).rec(0, 1, 1, 1, 1).rec(10, 2, 2, 2, 2).f64(0.2).raw({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}).b},
+  };
+  const struct {
+    int64_t from;
+    int32_t ask, got;
+  } pages[] = {{8, 5, 2}, {28, 3, 1}, {48, 1, 0}, {60, 1, 0}, {200, 1, 0}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    const std::string p = Path("page.dat");
+    WriteBytes(p, f.bytes);
+    auto s = rec::RecordingStream::Open(p);
+    ASSERT_EQ(s->Size(), 68);
+    ASSERT_EQ(s->RecordCount(), 2);
+    for (const auto& page : pages) {
+      SCOPED_TRACE("from " + std::to_string(page.from));
+      s->Seek(page.from);
+      EXPECT_EQ(s->RecordsLeft(), page.got > 0 ? (48 - page.from) / 20 : 0);
+      auto d = NewData(page.ask);
+      EXPECT_EQ(rec::Load(*s, kA, kB, *d), page.got);
+      EXPECT_EQ(d->PointCount, page.got);
+      EXPECT_EQ(s->Position(), page.from + 20 * page.got);
+      if (page.got > 0) {
+        EXPECT_EQ(d->SampleValue1[page.got - 1], 2);
+      }
+    }
+  }
+}
+
 TEST_F(RecordingFileTest, LoadCalibratesWithThePairsGivenAndReadsTimeUnsigned) {
   const std::string p = Path("cal.dat");
   WriteBytes(p, Bytes()
