@@ -157,14 +157,8 @@ bool ReadWhole(const ui::TEdit* e, int32_t& v) {
     return true;
 }
 
-// "Inf" and "Nan" convert, but no calibration, table entry or threshold is
-// meant by them.
-bool ReadReal(const std::string& text, double& v) {
-    double r;
-    if (!rt::TryStrToFloat(text, r) || !std::isfinite(r)) return false;
-    v = r;
-    return true;
-}
+// No calibration, table entry or threshold is meant by "Inf" or "Nan".
+bool ReadReal(const std::string& text, double& v) { return rt::TryStrToFiniteFloat(text, v); }
 
 }  // namespace
 

@@ -91,12 +91,14 @@ public:
         field = ini_.ReadBool(sec, key, def);
     }
     // The default applies only to a missing key; a present value that is not
-    // a number (empty included) is reported and replaced by the default, and
-    // reading goes on so that the later keys and the fonts still get theirs.
+    // a finite number (empty, "nan" and "inf" included: the settings dialog
+    // could show them but never take them back) is reported and replaced by
+    // the default, and reading goes on so that the later keys and the fonts
+    // still get theirs.
     void Real(const char* sec, const std::string& key, double& field, const char* defText) {
         const double def = rt::StrToFloat(defText);
         try {
-            field = ini_.ReadFloat(sec, key, def);
+            field = ini_.ValueExists(sec, key) ? rt::StrToFiniteFloat(ini_.ReadString(sec, key, "")) : def;
         } catch (const rt::EConvertError& e) {
             field = def;
             errors_.push_back(e.what());
