@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <numbers>
 
@@ -51,11 +52,29 @@ TEST(FullChartGeometry, WhichRecordsAreDrawnAndWhere) {
     EXPECT_EQ(chart::FullChartX(3, 4, kFullW), 573);        // 523.5 truncated
     EXPECT_EQ(chart::MarkerHome(kFullW), 400);
 
-    EXPECT_EQ(chart::EventMarkX(5, 0, 100, kFullW), 85);     // 34.9 -> 35
-    EXPECT_EQ(chart::EventMarkX(25, 0, 100, kFullW), 224);   // 174.5 -> 174
-    EXPECT_EQ(chart::EventMarkX(75, 0, 100, kFullW), 574);   // 523.5 -> 524
-    EXPECT_EQ(chart::EventMarkX(0.7, 3, 3, kFullW), 50);     // no span: on the frame
-    EXPECT_EQ(chart::EventMarkX(3, 3, 3, kFullW), 50);
+    // Marks between the first point (x = 50, 0 ms) and the last (x = 741,
+    // 100,000 ms).
+    EXPECT_EQ(chart::EventMarkX(5, 0, 100000, 741), 85);     // 34.55 -> 35
+    EXPECT_EQ(chart::EventMarkX(25, 0, 100000, 741), 223);   // 172.75 -> 173
+    EXPECT_EQ(chart::EventMarkX(25, 0, 100000, 740), 222);   // 172.5 -> 172, halves to even
+    EXPECT_EQ(chart::EventMarkX(0.7, 3000, 3000, 747), 50);  // no span: on the frame
+    EXPECT_EQ(chart::EventMarkX(3, 3000, 2000, 747), 50);
+}
+
+TEST(FullChartGeometry, AMarkStandsWhereTheTraceShowsItsTime) {
+    // Records every 10 ms: an event at the time of a drawn record is marked
+    // on that record's point, however the recording is thinned and whatever
+    // whole seconds its axis labels read.
+    for (int64_t n : {35, 1000, 9999, 11998, 15000, 25000, 1'000'000}) {
+        const chart::TFullChartPlan plan = chart::PlanFullChart(n);
+        const int64_t lastMs = 10 * (plan.Count - 1) * plan.Step;
+        const int32_t xLast = chart::FullChartX(plan.Count - 1, plan.Count, kFullW);
+        for (int32_t i : {0, plan.Count / 3, plan.Count / 2, plan.Count - 2, plan.Count - 1}) {
+            const double seconds = 0.01 * static_cast<double>(i * plan.Step);
+            EXPECT_NEAR(chart::EventMarkX(seconds, 0, lastMs, xLast), chart::FullChartX(i, plan.Count, kFullW), 1)
+                << n << " records, point " << i;
+        }
+    }
 }
 
 class FullChart : public RecordingDirTest {
@@ -161,12 +180,13 @@ TEST_F(FullChart, SevenEventsCycleTheirTextRowsAndAlternateTheirTimeRows) {
     ui::TTextRecorder rec;
     chart::ShowFullGraphic(*s, Image3());
     SavePicture(img, "full-events");
+    const int32_t xLast = chart::FullChartX(100, 101, kFullW);
     const int textRows[] = {5, 20, 35, 50, 65, 80, 5};
     const int timeRows[] = {kH - 20, kH - 30, kH - 20, kH - 30, kH - 20, kH - 30, kH - 20};
     const char* timeTexts[] = {"00:05", "00:15", "00:25", "00:35", "00:45", "00:55", "01:05"};
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE("event " + std::to_string(k + 1));
-        const int x = chart::EventMarkX(times[k], 0, 100, kFullW);
+        const int x = chart::EventMarkX(times[k], 0, 100000, xLast);
         EXPECT_EQ(TextsAt(rec.Calls(), x + 3, textRows[k]), std::vector<std::string>{"Ev" + std::to_string(k + 1)});
         EXPECT_EQ(TextsAt(rec.Calls(), x + 3, timeRows[k]), std::vector<std::string>{timeTexts[k]});
         // A dotted line in the axis colour down the whole picture.
@@ -186,11 +206,13 @@ TEST_F(FullChart, SevenEventsCycleTheirTextRowsAndAlternateTheirTimeRows) {
     rec.Clear();
     chart::ShowFullGraphic(*s, Image3());
     for (const ui::TTextCall& c : rec.Calls()) EXPECT_EQ(c.Text.rfind("Ev", 0), std::string::npos);
-    EXPECT_EQ(Px(img, chart::EventMarkX(5, 0, 100, kFullW), 1), kBack);
+    EXPECT_EQ(Px(img, chart::EventMarkX(5, 0, 100000, xLast), 1), kBack);
     EXPECT_EQ(img.Canvas().Brush.Style, ui::bsSolid);
 }
 
-TEST_F(FullChart, RecordingShorterThanOneSecondPutsEveryMarkOnTheFrame) {
+TEST_F(FullChart, RecordingShorterThanOneSecondMarksItsEventsOnItsTrace) {
+    // 0 .. 490 ms: both axis labels read 00:00, yet the marks stand at the
+    // points of records 20 and 40, not on the frame.
     OpenRecording(*s, 50, [](int64_t k) { return Record(uint32_t(10 * k), 512); });
     s->LabelsFlag = true;
     s->EventTable.Add(0.2, "a");
@@ -199,17 +221,29 @@ TEST_F(FullChart, RecordingShorterThanOneSecondPutsEveryMarkOnTheFrame) {
     ui::TTextRecorder rec;
     ASSERT_NO_THROW(chart::ShowFullGraphic(*s, Image3()));
     // Apart from the frame's texts and the two time labels, every text is an
-    // event's text or time, beside the mark on x = 50.
+    // event's text or time, beside its mark: the two events at their
+    // records, the 98 empty slots (time 0) on x = 50.
     const std::pair<int, int> chartTexts[] = {{1, 1}, {20, 15}, {20, kH - 55}, {kFullW - 50, kH - 20},
                                               {50, kH - 40}, {kFullW - 50, kH - 40}};
-    int marks = 0;
+    std::map<int, int> marks;
     for (const ui::TTextCall& c : rec.Calls()) {
         if (std::find(std::begin(chartTexts), std::end(chartTexts), std::pair(c.X, c.Y)) != std::end(chartTexts))
             continue;
-        EXPECT_EQ(c.X, 53) << c.Text;
-        ++marks;
+        ++marks[c.X - 3];
     }
-    EXPECT_EQ(marks, 2 * TPhysEvent::Slots);
+    EXPECT_EQ(marks, (std::map<int, int>{{50, 2 * (TPhysEvent::Slots - 2)},
+                                         {chart::FullChartX(20, 50, kFullW), 2},
+                                         {chart::FullChartX(40, 50, kFullW), 2}}));
+
+    // A single record has no span: its marks stand on the frame.
+    OpenRecording(*s, 1, [](int64_t) { return Record(0, 512); }, "one.dat");
+    rec.Clear();
+    ASSERT_NO_THROW(chart::ShowFullGraphic(*s, Image3()));
+    marks.clear();
+    for (const ui::TTextCall& c : rec.Calls())
+        if (std::find(std::begin(chartTexts), std::end(chartTexts), std::pair(c.X, c.Y)) == std::end(chartTexts))
+            ++marks[c.X - 3];
+    EXPECT_EQ(marks, (std::map<int, int>{{50, 2 * TPhysEvent::Slots}}));
 }
 
 TEST_F(FullChart, MarkerIsGrabbedWithinFivePixelsAndErasesItselfWhereItWas) {
