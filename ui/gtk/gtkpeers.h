@@ -217,6 +217,14 @@ public:
     TImage& Image() { return static_cast<TImage&>(control_); }
     uint64_t shownCount = ~uint64_t(0);
     int32_t shownW = -1, shownH = -1;
+
+private:
+    static gboolean OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data);
+    // Delivers the release of a button this image saw going down.
+    void Release(guint button, TShiftState s, int x, int y);
+
+    guint pressed_ = 0;  // bit n: button n went down here and is not yet up
+    int lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace ui::gtk
