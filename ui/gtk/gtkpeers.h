@@ -21,6 +21,9 @@ GdkPixbuf* PicturePixbuf(const TBitmap& bmp);
 // The Pango description of a font; nullptr for the theme's default font.
 PangoFontDescription* FontDescription(const TFont& f);
 GdkColor ToGdkColor(TColor c);
+// Gives `w` and every widget inside it the font (its face, size, style and,
+// unless it is the window-text colour, its colour).
+void ModifyFont(GtkWidget* w, const TFont& font);
 TShiftState ShiftFromState(guint state);
 
 // A glyph as an image widget; nullptr when there is none.
@@ -118,6 +121,7 @@ protected:
             gtk_container_add(GTK_CONTAINER(widget_), img);
             gtk_widget_show(img);
         }
+        ApplyFont();  // a caption shown instead of a glyph is a new label
     }
     void ApplyDown() {
         Block b(*this);
