@@ -224,8 +224,13 @@ private:
     void SetCursor(int col, int row, bool edit) {
         GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
         GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view_), col);
+        // GTK reports the new row with the old column: the cell is reported
+        // here instead.
+        ++settingCursor_;
         gtk_tree_view_set_cursor(GTK_TREE_VIEW(view_), path, column, edit);
+        --settingCursor_;
         gtk_tree_path_free(path);
+        ReportCursor();
     }
     // Tab: the next cell that is not fixed, row by row; false past the end.
     bool MoveFrom(int col, int row, bool forward) {
@@ -242,23 +247,16 @@ private:
         SetCursor(col, row, false);
         return true;
     }
-    static void OnCursor(GtkTreeView* v, gpointer data) {
+    static void OnCursor(GtkTreeView*, gpointer data) {
         auto* p = static_cast<GridPeer*>(data);
-        if (p->Blocked()) return;
-        GtkTreePath* path = nullptr;
-        GtkTreeViewColumn* col = nullptr;
-        gtk_tree_view_get_cursor(v, &path, &col);
-        if (!path) return;
-        int row = gtk_tree_path_get_indices(path)[0];
-        gtk_tree_path_free(path);
-        int c = 0;
-        if (col) {
-            GList* cols = gtk_tree_view_get_columns(v);
-            c = std::max(g_list_index(cols, col), 0);
-            g_list_free(cols);
-        }
-        TStringGrid* g = &p->Grid();
-        Block b(*p);
+        if (!p->Blocked() && !p->settingCursor_) p->ReportCursor();
+    }
+    void ReportCursor() {
+        int c = -1, row = -1;
+        CursorCell(c, row);
+        if (row < 0) return;
+        TStringGrid* g = &Grid();
+        Block b(*this);
         Deliver([=] {
             if (row < g->RowCount() && c < g->ColCount()) g->SelectCell(c, row);
         });
@@ -273,6 +271,7 @@ private:
     bool editDone_ = false;     // its text has been taken or dropped
     std::string firstKey_;      // the key that starts the edit
     bool placeCaretAtEnd_ = false;
+    int settingCursor_ = 0;
 };
 
 }  // namespace
