@@ -58,13 +58,14 @@ ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
                          return TRUE;
                      }),
                      this);
-    // A pop-up menu opened by a press takes the pointer, and with it the
-    // release of that press: the image hears of it as the end of its grab.
-    g_signal_connect(w, "grab-broken-event", CB(+[](GtkWidget*, GdkEventGrabBroken*, gpointer data) -> gboolean {
+    // A pop-up menu opened by a press (or a modal window) takes the pointer,
+    // and with it the release of that press: the image hears of it as GTK's
+    // grab passing to another widget.
+    g_signal_connect(w, "grab-notify", CB(+[](GtkWidget*, gboolean wasGrabbed, gpointer data) {
                          auto* p = static_cast<ImagePeer*>(data);
+                         if (wasGrabbed) return;
                          for (guint button = 1; button <= 3; ++button)
                              if (p->pressed_ & (1u << button)) p->Release(button, TShiftState(), p->lastX_, p->lastY_);
-                         return FALSE;
                      }),
                      this);
     Attach(w);
