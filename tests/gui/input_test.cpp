@@ -235,16 +235,25 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     EXPECT_EQ(noise.Text(), "");
 }
 
+// A window that is one picture of w x h pixels in one colour, on screen.
+struct PictureWindow {
+    TForm main{nullptr};
+    TImage img{&main};
+    PictureWindow(int left, int top, int w, int h, TColor colour) {
+        main.SetBounds(left, top, w, h);
+        img.SetParent(&main);
+        img.SetBounds(0, 0, w, h);
+        img.Canvas().Brush.Color = colour;
+        img.Canvas().FillRect(0, 0, w, h);
+        main.Show();
+        Settle(300);
+    }
+};
+
 TEST_F(RealInput, APictureChangedAsADialogClosesOverItIsShownWhole) {
-    TForm main(nullptr);
-    main.SetBounds(100, 100, 400, 200);
-    TImage img(&main);
-    img.SetParent(&main);
-    img.SetBounds(0, 0, 400, 200);
-    img.Canvas().Brush.Color = clRed;
-    img.Canvas().FillRect(0, 0, 400, 200);
-    main.Show();
-    Settle(300);
+    PictureWindow w(100, 100, 400, 200, clRed);
+    TForm& main = w.main;
+    TImage& img = w.img;
 
     TForm dlg(nullptr);
     dlg.SetPosition(poDesigned);
@@ -281,12 +290,9 @@ TEST_F(RealInput, APictureChangedAsADialogClosesOverItIsShownWhole) {
 // it, it follows the mouse between x = 50 and W - 50, and any release lets
 // it go; a right press also opens the chart's pop-up menu.
 TEST_F(RealInput, AMarkerGrabbedByTheRightButtonIsLetGoWhenTheMenuTakesTheRelease) {
-    TForm main(nullptr);
-    main.SetBounds(20, 20, 800, 150);
-    TImage img(&main);
-    img.SetParent(&main);
-    img.SetBounds(0, 0, 800, 150);
-    img.Canvas().FillRect(0, 0, 800, 150);
+    PictureWindow w(20, 20, 800, 150, clWhite);
+    TForm& main = w.main;
+    TImage& img = w.img;
     TPopupMenu menu(&main);
     TMenuItem copy(&main);
     copy.SetCaption("Копировать");
@@ -301,8 +307,6 @@ TEST_F(RealInput, AMarkerGrabbedByTheRightButtonIsLetGoWhenTheMenuTakesTheReleas
         if (dragging && x >= 50 && x <= 750) markerX = x;
     };
     img.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { dragging = false; };
-    main.Show();
-    Settle(300);
 
     // A drag with the left button moves it.
     PointAt(W(img), 402, 75);
