@@ -103,12 +103,19 @@ TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
         Type("3");
         Key("shift+Tab");
         at();
+        // Past the last cell Tab takes the text and leaves the grid.
+        ClickCell(g, 3, 1);
+        Type("End");
+        Key("Tab");
+        GtkWidget* view = gtk_bin_get_child(GTK_BIN(W(g)));
+        EXPECT_FALSE(gtk_widget_has_focus(view)) << "Tab past the last cell stayed in the grid";
         Key("Escape");
     });
     EXPECT_EQ(e.dlg.ShowModal(), mrCancel);
     EXPECT_EQ(walk, "1,0 2,0 3,0 1,1 3,0 1,1 3,0 ");
     EXPECT_EQ(g.Cells(3, 0), "Stop");
     EXPECT_EQ(g.Cells(1, 1), "3");
+    EXPECT_EQ(g.Cells(3, 1), "End");
 }
 
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {

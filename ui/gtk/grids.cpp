@@ -172,8 +172,12 @@ private:
             // Ends the edit as Enter does: the renderer reports the text.
             gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(w));
             gtk_cell_editable_remove_widget(GTK_CELL_EDITABLE(w));
-            p->MoveFrom(col, row, !(e->state & GDK_SHIFT_MASK));
             gtk_widget_grab_focus(p->view_);
+            bool forward = !(e->state & GDK_SHIFT_MASK);
+            // Past the last cell the focus goes on, out of the grid.
+            if (!p->MoveFrom(col, row, forward))
+                g_signal_emit_by_name(gtk_widget_get_toplevel(p->view_), "move-focus",
+                                      forward ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
             return TRUE;
         }
         return FALSE;
