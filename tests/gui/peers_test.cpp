@@ -4,54 +4,44 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
 
+#include "tests/gui/display.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
 
 using namespace ui;
+using display::Later;
+using display::Settle;
+using display::W;
 
 namespace {
 
 class GtkEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run"; }
+    void SetUp() override {
+        // GTK keeps the recently used files in the user's data folder: a
+        // fresh one that does not exist yet, as for a new user.
+        std::string home = (std::filesystem::temp_directory_path() / "vardelo-gui-XXXXXX").string();
+        ASSERT_NE(mkdtemp(home.data()), nullptr);
+        dataHome_ = home;
+        setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
+        ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
+    }
     void TearDown() override {
         Application.DestroyForms();
         ui::gtk::Uninstall();
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome_, ec);
     }
+
+private:
+    std::filesystem::path dataHome_;
 };
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-GtkWidget* W(TComponent& c) {
-    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
-    return p ? p->Widget() : nullptr;
-}
-
-// Handles messages for a while, so that the X server and GTK settle.
-void Settle(int ms = 200) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        Application.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Runs `fn` from a timer while a modal loop is running.
-struct Later {
-    TTimer timer{nullptr};
-    Later(int ms, std::function<void()> fn) {
-        timer.SetInterval(uint32_t(ms));
-        timer.OnTimer = [this, fn](TObject*) {
-            timer.SetEnabled(false);
-            fn();
-        };
-    }
-};
 
 class Peers : public ui::testing::UiTest {};
 

@@ -166,8 +166,8 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     EXPECT_GT(toolColours.size(), 10u);
 
     // The second tabs, "Канал 3" and "Канал 4", hold the other two charts.
-    Shell("xdotool mousemove --window " + win + " 105 65 click 1");
-    Shell("xdotool mousemove --window " + win + " 105 245 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 65 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 245 click 1");
     std::this_thread::sleep_for(500ms);
     const fs::path png2 = pictures_ / "mainwindow-second-tabs.png";
     fs::remove(png2);

@@ -21,6 +21,9 @@ GdkPixbuf* PicturePixbuf(const TBitmap& bmp);
 // The Pango description of a font; nullptr for the theme's default font.
 PangoFontDescription* FontDescription(const TFont& f);
 GdkColor ToGdkColor(TColor c);
+// Gives `w` and every widget inside it the font (its face, size, style and,
+// unless it is the window-text colour, its colour).
+void ModifyFont(GtkWidget* w, const TFont& font);
 TShiftState ShiftFromState(guint state);
 
 // A glyph as an image widget; nullptr when there is none.
@@ -118,6 +121,7 @@ protected:
             gtk_container_add(GTK_CONTAINER(widget_), img);
             gtk_widget_show(img);
         }
+        ApplyFont();  // a caption shown instead of a glyph is a new label
     }
     void ApplyDown() {
         Block b(*this);
@@ -217,6 +221,14 @@ public:
     TImage& Image() { return static_cast<TImage&>(control_); }
     uint64_t shownCount = ~uint64_t(0);
     int32_t shownW = -1, shownH = -1;
+
+private:
+    static gboolean OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data);
+    // Delivers the release of a button this image saw going down.
+    void Release(guint button, TShiftState s, int x, int y);
+
+    guint pressed_ = 0;  // bit n: button n went down here and is not yet up
+    int lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace ui::gtk

@@ -29,6 +29,7 @@ public:
     void Update(int what) override {
         if (what == chText) {
             gtk_frame_set_label(GTK_FRAME(widget_), control_.Caption().empty() ? nullptr : control_.Caption().c_str());
+            ApplyFont();  // the title is a new label
             return;
         }
         ControlPeer::Update(what);
@@ -111,7 +112,10 @@ public:
     void Update(int what) override {
         Block b(*this);
         switch (what) {
-        case chText: gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(control_.Caption()).c_str()); break;
+        case chText:
+            gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(control_.Caption()).c_str());
+            ApplyFont();  // GTK made a new caption label
+            break;
         case chPicture: ApplyGlyph(); break;
         case chDefault: ApplyDefault(); break;
         default: ControlPeer::Update(what); break;
@@ -134,6 +138,7 @@ private:
         GtkWidget* img = GlyphImage(bb->Glyph(), bb->NumGlyphs());
         gtk_button_set_image(GTK_BUTTON(widget_), img);
         if (img) gtk_widget_show(img);
+        ApplyFont();  // GTK made a new caption label beside the image
     }
     void ApplyDefault() {
         auto& b = static_cast<TButton&>(control_);
@@ -264,7 +269,18 @@ public:
     }
 
 protected:
-    GtkWidget* FontWidget() override { return entryStyle_ ? gtk_bin_get_child(GTK_BIN(widget_)) : widget_; }
+    GtkWidget* FontWidget() override { return widget_; }
+    void ApplyFont() override {
+        ControlPeer::ApplyFont();
+        // The items, in the box and in its drop-down list, are drawn by the
+        // cell renderers, which take no widget's font.
+        PangoFontDescription* d = FontDescription(control_.Font());
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget_));
+        for (GList* l = cells; l; l = l->next)
+            if (GTK_IS_CELL_RENDERER_TEXT(l->data)) g_object_set(l->data, "font-desc", d, nullptr);
+        g_list_free(cells);
+        if (d) pango_font_description_free(d);
+    }
 
 private:
     TComboBox& Combo() { return static_cast<TComboBox&>(control_); }
@@ -313,7 +329,10 @@ public:
         Block b(*this);
         auto& c = static_cast<TCheckBox&>(control_);
         switch (what) {
-        case chText: gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(c.Caption()).c_str()); break;
+        case chText:
+            gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(c.Caption()).c_str());
+            ApplyFont();  // GTK made a new caption label
+            break;
         case chChecked: gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), c.Checked()); break;
         default: ControlPeer::Update(what); break;
         }
