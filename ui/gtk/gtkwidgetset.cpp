@@ -191,6 +191,11 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     }
     namespace fs = std::filesystem;
     std::error_code ec;
+    // With no folder of its own the dialog opens in the current folder, as
+    // the program's dialogs expect; GTK would open a save dialog on its list
+    // of recent files, where a typed name cannot be saved.
+    const fs::path current = fs::current_path(ec);
+    if (!ec) gtk_file_chooser_set_current_folder(fc, current.c_str());
     if (!dialog.InitialDir.empty()) {
         fs::path dir = fs::absolute(dialog.InitialDir, ec);
         if (!ec && fs::is_directory(dir, ec)) gtk_file_chooser_set_current_folder(fc, dir.lexically_normal().c_str());
