@@ -28,9 +28,19 @@ ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
                              cairo_fill(cr);
                          }
                          cairo_destroy(cr);
-                         p->shownCount = b.ChangeCount();
-                         p->shownW = b.Width();
-                         p->shownH = b.Height();
+                         // Only a repaint of all that shows of the picture
+                         // brings the screen up to date: after a partial one
+                         // (a menu or tooltip closing over it) the rest still
+                         // shows the picture of before, and the next refresh
+                         // must repaint it.
+                         GdkRectangle all{0, 0, std::min(b.Width(), w->allocation.width),
+                                          std::min(b.Height(), w->allocation.height)};
+                         if (all.width <= 0 || all.height <= 0 ||
+                             gdk_region_rect_in(e->region, &all) == GDK_OVERLAP_RECTANGLE_IN) {
+                             p->shownCount = b.ChangeCount();
+                             p->shownW = b.Width();
+                             p->shownH = b.Height();
+                         }
                          return TRUE;
                      }),
                      this);
