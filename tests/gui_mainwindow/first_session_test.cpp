@@ -11,6 +11,7 @@
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
 #include "tests/gui_mainwindow/on_screen.h"
+#include "tests/support/pictures.h"
 
 using namespace onscreen;
 
@@ -69,14 +70,6 @@ protected:
     std::optional<std::string> savedPrefix_;
 };
 
-// Pixels of colour c inside the rectangle x0..x1, y0..y1 (inclusive).
-int Count(const ui::TBitmap& b, ui::TColor c, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += b.Canvas().Pixels(x, y) == c;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows) {
@@ -98,20 +91,21 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     std::this_thread::sleep_for(1500ms);
 
     // Stopped: about 400 records and the stop time written. The first tabs
-    // show the first page of channels 1 and 2, from the left end of the plot
-    // to the right one (the live sweep had reached neither), and the results
-    // beside it. The menu closed over channel 1's chart as it stopped.
+    // show the first page of channels 1 and 2 from the left end of the plot
+    // to the right one, which the live sweep had not reached, and the
+    // results beside it. The menu closed over channel 1's chart as it stopped.
     const uintmax_t size = fs::file_size(work_ / "first.dat");
     EXPECT_GT(size, 16u + 20u * 300u);
     EXPECT_EQ((size - 16) % 20, 0u);
     const ui::TBitmap shot = Screenshot(win, "mainwindow-first-recording");
     // The charts' images lie at (6, 81) and (6, 261) of the window, their
     // plots 50 pixels further in; the memos right of them from x = 614.
+    using picturetest::CountColour;
     for (int top : {81, 261}) {
         SCOPED_TRACE("chart at y " + std::to_string(top));
-        EXPECT_GT(Count(shot, ui::clLime, 56, top + 21, 62, top + 99), 0) << "no page at the left end";
-        EXPECT_GT(Count(shot, ui::clLime, 500, top + 21, 555, top + 99), 0) << "no page at the right end";
-        EXPECT_GT(Count(shot, ui::clBlack, 616, top, 800, top + 140), 500) << "no results";
+        EXPECT_GT(CountColour(shot, ui::clLime, 56, top + 21, 62, top + 99), 0) << "no page at the left end";
+        EXPECT_GT(CountColour(shot, ui::clLime, 500, top + 21, 555, top + 99), 0) << "no page at the right end";
+        EXPECT_GT(CountColour(shot, ui::clBlack, 616, top, 800, top + 140), 500) << "no results";
     }
 
     // Measurements of channels 1 and 2, then, on the second tabs, 3 and 4.
@@ -125,7 +119,8 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     const struct {
         const char* title;
         int left, top;
-    } measurement[] = {{"Channel 1", 830, 100}, {"Channel 2", 830, 280}, {"Channel 3", 830, 100}, {"Channel 4", 830, 280}};
+    } measurement[] = {
+        {"Channel 1", 830, 100}, {"Channel 2", 830, 280}, {"Channel 3", 830, 100}, {"Channel 4", 830, 280}};
     for (const auto& m : measurement) {
         const std::string id = WaitForWindow(std::string("^") + m.title + "$");
         ASSERT_FALSE(id.empty()) << m.title << " was not shown";

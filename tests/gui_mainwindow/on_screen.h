@@ -117,8 +117,8 @@ protected:
     // regular expression `title`, waiting up to 15 s.
     std::string WaitForWindow(const std::string& title = "^Vardelo Sorvanti$") {
         for (int i = 0; i < 150; ++i) {
-            std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" +
-                                         title + "' 2>/dev/null"));
+            std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                         " --name '" + title + "' 2>/dev/null"));
             std::string id;
             if (ids >> id) return id;
             std::this_thread::sleep_for(100ms);
