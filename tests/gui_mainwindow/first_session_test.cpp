@@ -105,14 +105,16 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
         SCOPED_TRACE("chart at y " + std::to_string(top));
         EXPECT_GT(CountColour(shot, ui::clLime, 56, top + 21, 62, top + 99), 0) << "no page at the left end";
         EXPECT_GT(CountColour(shot, ui::clLime, 500, top + 21, 555, top + 99), 0) << "no page at the right end";
-        EXPECT_GT(CountColour(shot, ui::clBlack, 616, top, 800, top + 140), 500) << "no results";
+        // Eight result lines of antialiased text leave some 250 pure black
+        // pixels; an empty memo none.
+        EXPECT_GT(CountColour(shot, ui::clBlack, 616, top, 800, top + 140), 100) << "no results";
     }
 
     // Measurements of channels 1 and 2, then, on the second tabs, 3 and 4.
     Measurements(win, 300, 120);
     Measurements(win, 300, 300);
-    Shell("xdotool mousemove --window " + win + " 105 65 click 1");
-    Shell("xdotool mousemove --window " + win + " 105 245 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 65 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 245 click 1");
     std::this_thread::sleep_for(500ms);
     Measurements(win, 300, 120);
     Measurements(win, 300, 300);
