@@ -47,6 +47,10 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
+    // Why a file that exists could not be read (it reads as empty, and
+    // UpdateFile() refuses to overwrite it); empty when it was read or is
+    // missing. A named pipe, a device or a folder counts as unreadable.
+    const std::string& LoadError() const { return loadError_; }
 
     // The default when the key is missing; a key present with an empty value
     // reads as the empty text.
