@@ -219,6 +219,15 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   const int64_t size = s->FileSize();
   const int64_t n = InterruptedRecordCount(size);
   if (n < 0) return s;
+  // Only what this program writes is completed: a start time that is a time
+  // of day (a fraction of a day, counted in milliseconds) and a first record
+  // at 0 ms. Any other file opened by mistake (a description chosen through
+  // "All Files") is read as it always was and never written to.
+  uint8_t head[12] = {};
+  const std::size_t got = s->ReadAt(0, head, n > 0 ? 12 : 8);
+  const double start = DecodeDouble(head);
+  if (got < 8 || !(start == 0 || (start >= 1e-9 && start < 1)) || (n > 0 && (got < 12 || GetU32(head + 8) != 0)))
+    return s;
   found.Interrupted = true;
   found.Records = n;
   found.CutBytes = size - HeaderSize - RecordSize * n;
@@ -241,11 +250,9 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
     return s;
   }
   // Read as it is: the records, then a stop time that only memory holds.
-  uint8_t start[8] = {};
   uint8_t last[4] = {};
-  s->ReadAt(0, start, 8);
   if (n > 0) s->ReadAt(HeaderSize + RecordSize * (n - 1), last, 4);
-  EncodeDouble(CompletedStopTime(DecodeDouble(start), GetU32(last)), s->stopBytes_);
+  EncodeDouble(CompletedStopTime(start, GetU32(last)), s->stopBytes_);
   s->virtualStop_ = true;
   return s;
 }

@@ -167,7 +167,9 @@ class RecordingStream {
   static std::unique_ptr<RecordingStream> Open(const std::string& path);
   // Open for a recording to browse: an interrupted recording is completed on
   // disk (a cut last record dropped, the stop time appended) and opened
-  // whole. Where it cannot be written (a read-only medium, another program
+  // whole. A file of another layout counts as one only when it starts as
+  // this program's recordings do (a start time of day, the first record at
+  // 0 ms); any other file is read as Open reads it and left untouched. Where it cannot be written (a read-only medium, another program
   // still recording into it) it is read as it is, all its records shown and
   // its stop time taken from the last record. `found` says which.
   static std::unique_ptr<RecordingStream> OpenRecording(const std::string& path, TInterruption& found);

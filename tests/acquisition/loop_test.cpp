@@ -135,6 +135,20 @@ protected:
         return {[n] { return Written() >= n; }, std::move(act)};
     }
 
+    // The program ended during a recording: nothing left open, the device
+    // released, the recording complete with at least `records` records and
+    // the settings written.
+    void ExpectEndedWithCompleteRecording(size_t records) {
+        EXPECT_TRUE(ui::Application.Terminated());
+        EXPECT_TRUE(Form1->Stopped);
+        EXPECT_EQ(Form1->DataStream, nullptr);
+        EXPECT_EQ(CONECT::HCOM, -1);
+        const Recording r = ReadRecording(rec_);
+        EXPECT_GE(r.records.size(), records);
+        EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+        EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written";
+    }
+
     // Start with the save dialog answered by rec_.
     void StartRecording() {
         script_.ExpectSaveDialog(rec_);
@@ -365,18 +379,11 @@ TEST_F(AcquisitionTest, ClosingTheWindowWhilePausedCompletesTheRecordingFirst) {
             {[] { return true; }, [] { Form1->ExitClick(nullptr); }}});
     StartRecording();
 
-    EXPECT_TRUE(ui::Application.Terminated());
-    EXPECT_TRUE(Form1->Stopped);
-    EXPECT_EQ(Form1->DataStream, nullptr);
-    EXPECT_EQ(CONECT::HCOM, -1);
-    const Recording r = ReadRecording(rec_);
-    ASSERT_GE(r.records.size(), 4u);
-    EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+    ExpectEndedWithCompleteRecording(4);
     TPhysEvent events;
     ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
     ASSERT_EQ(events.Count, 1);
     EXPECT_EQ(events.Texts[0], "Pause");
-    EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written at close";
 }
 
 TEST_F(AcquisitionTest, SignalToEndDuringARecordingEndsTheProgramAsClosingDoes) {
@@ -390,17 +397,11 @@ TEST_F(AcquisitionTest, SignalToEndDuringARecordingEndsTheProgramAsClosingDoes) 
             })});
     StartRecording();
 
-    EXPECT_TRUE(ui::Application.Terminated());
-    EXPECT_TRUE(Form1->Stopped);
-    EXPECT_EQ(Form1->DataStream, nullptr);
-    const Recording r = ReadRecording(rec_);
-    ASSERT_GE(r.records.size(), 6u);
-    EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+    ExpectEndedWithCompleteRecording(6);
     TPhysEvent events;
     ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
     EXPECT_EQ(events.Count, 1);
     EXPECT_EQ(Lines(Path("run.txt")).size(), 17u);
-    EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written";
 }
 
 TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABrokenFile) {

@@ -60,14 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rec::TInterruption found;
     std::unique_ptr<rec::RecordingStream> stream = rec::RecordingStream::OpenRecording(path, found);
     const int64_t interrupted = rec::InterruptedRecordCount(int64_t(fileSize));
-    FUZZ_CHECK(found.Interrupted == (interrupted >= 0));
+    FUZZ_CHECK(!found.Interrupted || interrupted >= 0);
     const int64_t n = stream->RecordCount();
-    FUZZ_CHECK(n == (interrupted >= 0 ? interrupted : rec::RecordCount(int64_t(fileSize))));
+    FUZZ_CHECK(n == (found.Interrupted ? interrupted : rec::RecordCount(int64_t(fileSize))));
+    const std::vector<uint8_t> after = fuzz::ReadFile(path);
     if (found.Interrupted) {
+        // Completed: every whole record kept, the stop time after them.
         FUZZ_CHECK(found.Completed);
-        const std::vector<uint8_t> after = fuzz::ReadFile(path);
         FUZZ_CHECK(int64_t(after.size()) == 16 + 20 * n);
         FUZZ_CHECK(std::equal(after.begin(), after.end() - 8, file));
+    } else {
+        // Anything else is never written to.
+        FUZZ_CHECK(after.size() == fileSize && std::equal(after.begin(), after.end(), file));
     }
 
     // Every page in turn, as Forward moves: each record once, in file order.

@@ -99,6 +99,22 @@ TEST_F(InterruptedTest, OpenCompletesTheFileKeepingEveryRecord) {
       EXPECT_EQ(ReadBytes(p), after);
     }
   }
+
+  // Files that do not start as this program's recordings (a description
+  // opened through "All Files", a first record not at 0 ms) are read as
+  // ever and never written to.
+  const std::string text = "Date: 13-8-11\nTime: 09:05:03\nOperator: \n";
+  std::vector<uint8_t> late = Records(0.25, 2);
+  late[8] = 1;
+  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(text.begin(), text.end()), late}) {
+    const std::string p = Path("other.dat");
+    WriteBytes(p, bytes);
+    rec::TInterruption found;
+    auto s = rec::RecordingStream::OpenRecording(p, found);
+    EXPECT_FALSE(found.Interrupted);
+    EXPECT_EQ(s->RecordCount(), rec::RecordCount(int64_t(bytes.size())));
+    EXPECT_EQ(ReadBytes(p), bytes);
+  }
 }
 
 TEST_F(InterruptedTest, AFileThatCannotBeWrittenIsReadWholeAndLeftAsItWas) {
