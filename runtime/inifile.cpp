@@ -131,14 +131,15 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     }
     ::close(fd);
 
+    // A line ends at LF, CR LF or a lone CR, so no value ever holds a line
+    // break that the writer would refuse to write back.
     size_t start = 0;
     while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        const size_t next = end == std::string::npos ? data.size() : end + 1;
+        size_t end = data.find_first_of("\r\n", start);
+        size_t next = end == std::string::npos ? data.size() : end + 1;
         if (end == std::string::npos) end = data.size();
-        size_t stop = end;
-        while (stop > start && data[stop - 1] == '\r') --stop;
-        lines_.push_back(Classify(data.substr(start, stop - start), lines_.empty()));
+        else if (data[end] == '\r' && next < data.size() && data[next] == '\n') ++next;
+        lines_.push_back(Classify(data.substr(start, end - start), lines_.empty()));
         start = next;
     }
 }

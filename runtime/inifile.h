@@ -20,8 +20,8 @@
 //   written there; a section that occurs twice is searched in file order, and
 //   new keys go to its first occurrence.
 // - Every other line (comments, keys before the first section, lines without
-//   "=", broken section headers, binary junk) is kept as it is, less any CR
-//   that ends it; each line is written ending with one line feed.
+//   "=", broken section headers, binary junk) is kept as it is; a line ends
+//   at LF, CR LF or a lone CR, and each is written ending with one line feed.
 // - A key written again keeps its place; a new key follows the last key of
 //   its section; a new section goes to the end of the file, after an empty
 //   line. Writing an empty text removes the key.
