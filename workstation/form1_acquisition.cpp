@@ -74,6 +74,8 @@ void TForm1::StartClick(ui::TObject*) {
     info.Add("Object information: ");
     info.EndUpdate();
     if (ShowInfoFlag) DlgInfo->ShowModal();
+    // Told to end (a signal) while the description was shown: no recording.
+    if (ui::Application.Terminated()) return;
 
     InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
     InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
