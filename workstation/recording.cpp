@@ -1,10 +1,9 @@
 #include "workstation/recording.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <sys/file.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -236,9 +235,8 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   if (rw < 0) {
     found.Reason = SysReason();
   } else {
-    struct stat st;
     // The name must still lead to the file opened for reading.
-    struct stat mine;
+    struct stat st, mine;
     if (::fstat(rw, &st) != 0 || ::fstat(s->fd_, &mine) != 0 || st.st_ino != mine.st_ino || st.st_dev != mine.st_dev)
       found.Reason = "the file changed while it was opened";
     else
