@@ -81,6 +81,17 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The mantissa's digits without the point and without leading and trailing zeros.
+std::string SignificantDigits(std::string_view mantissa) {
+    std::string d;
+    for (char c : mantissa)
+        if (IsDigit(c) && (c != '0' || !d.empty())) d.push_back(c);
+    while (!d.empty() && d.back() == '0') d.pop_back();
+    return d;
+}
+
+constexpr std::string_view kLargestDoubleIn15Digits = "179769313486232";
+
 bool ParseFloat(std::string_view s, double& out) {
     std::string_view t = TrimBlanks(s);
     if (t.empty()) return false;
@@ -147,8 +158,16 @@ bool ParseFloat(std::string_view s, double& out) {
             // Decimal exponent of the leading digit decides between a number
             // too small (reads as zero) and one too large (refused).
             const long long leadExp = static_cast<long long>(intDigits) - 1 - firstNonZero + expValue;
-            if (leadExp >= 0) return false;
-            v = 0.0;
+            if (leadExp < 0) {
+                v = 0.0;
+            } else if (leadExp == 308 && SignificantDigits(body.substr(0, body.find_first_of("eE"))) ==
+                                             kLargestDoubleIn15Digits) {
+                // FloatToStr writes the largest double as 1.79769313486232E308,
+                // just above it: that text reads back as what was written.
+                v = std::numeric_limits<double>::max();
+            } else {
+                return false;
+            }
         }
     } else if (res.ec != std::errc()) {
         return false;
