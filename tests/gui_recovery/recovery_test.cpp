@@ -116,7 +116,8 @@ protected:
     void Click(const char* at) { Shell("xdotool mousemove --window " + win_ + " " + at + " click 1"); }
     // Answers the file dialog that a click opened with a typed path.
     void AnswerFileDialog(const fs::path& path) {
-        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(WaitFor([&] { return Windows("").size() >= 2; })) << "no file dialog";
+        std::this_thread::sleep_for(700ms);
         Shell("xdotool key ctrl+a type --delay 10 '" + path.string() + "'");
         std::this_thread::sleep_for(300ms);
         Shell("xdotool key Return");
