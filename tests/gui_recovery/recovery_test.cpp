@@ -120,6 +120,10 @@ protected:
         std::this_thread::sleep_for(700ms);
         Shell("xdotool key ctrl+a type --delay 10 '" + path.string() + "'");
         std::this_thread::sleep_for(300ms);
+        // The chooser may have completed a name behind the cursor while we
+        // typed, left selected: Delete takes it away.
+        Shell("xdotool key Delete");
+        std::this_thread::sleep_for(200ms);
         Shell("xdotool key Return");
     }
     // Start, the save dialog answered with rec_, and the marks made with the
