@@ -19,7 +19,13 @@ namespace fuzz {
 
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-fuzz-XXXXXX").string();
+        // In memory where there is such a folder: the writers put their files
+        // on the disk (fsync), which on a real disk would cost most of the run.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string tmpl = (base / "vardelo-fuzz-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         // Removed when the run ends, however many inputs it tried.
         std::atexit([] {
