@@ -205,8 +205,8 @@ TEST_F(Recovery, KilledRecordingOpensWithEveryRecordAndMarkAndIsCompleted) {
     EXPECT_EQ(Bytes(rec_), done) << "browsing changed the recording";
 }
 
-TEST_F(Recovery, TerminationSignalCompletesTheRecordingWritesTheSettingsAndExitsCleanly) {
-    for (int sig : {SIGTERM, SIGINT}) {
+TEST_F(Recovery, SignalsToEndCompleteTheRecordingWriteTheSettingsAndExitCleanly) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
         fs::remove(rec_);
         std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=10\nNPoints=100\n"
