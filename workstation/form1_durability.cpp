@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "runtime/datetime.h"
-#include "ui/dialogs.h"
+#include "ui/forms.h"
 #include "ui/interaction.h"
-#include "workstation/dlginfo.h"
 #include "workstation/recfiles.h"
 #include "workstation/unit1.h"
 
@@ -29,19 +28,25 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+void TForm1::SaveCompanions(std::vector<std::string>& errors) {
+    for (auto save : {&TForm1::SaveMsg, &TForm1::SaveInfo}) {
+        try {
+            (this->*save)(this);
+        } catch (const ui::ESeamFailure&) {
+            throw;
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+    }
+}
+
 void TForm1::BeginDurableRecording() {
     if (!DataStream) return;
     DataStream->StartFlushing(FlushPeriodMs);
     // The companions exist from the start; one that cannot be written is
     // reported now, before any sample, and Stop tries it again.
     std::vector<std::string> errors;
-    for (auto save : {&TForm1::SaveMsg, &TForm1::SaveInfo}) {
-        try {
-            (this->*save)(this);
-        } catch (const rec::EFileError& e) {
-            errors.push_back(e.what());
-        }
-    }
+    SaveCompanions(errors);
     if (!errors.empty()) ui::Application.ShowException(Joined(errors));
 }
 
@@ -82,15 +87,7 @@ void TForm1::CompleteRecording() {
     // earlier one failed, and every failure is reported.
     std::vector<std::string> errors;
     WriteStopTime(errors);
-    for (auto save : {&TForm1::SaveMsg, &TForm1::SaveInfo}) {
-        try {
-            (this->*save)(this);
-        } catch (const ui::ESeamFailure&) {
-            throw;
-        } catch (const std::exception& e) {
-            errors.push_back(e.what());
-        }
-    }
+    SaveCompanions(errors);
     ReloadFirstPage();
     if (!errors.empty()) throw rec::EFileError(Joined(errors));
 }

@@ -156,6 +156,9 @@ private:
     void BeginDurableRecording();
     // After a mark, a pause or a resume: the event file as it stands now.
     void SaveMarks();
+    // The event file, then the description file; each failure's text is
+    // added to `errors`.
+    void SaveCompanions(std::vector<std::string>& errors);
     // Stop's first step: the stop time after the last whole record, records
     // given up from the end while a full disk refuses it; then the file is
     // put on the disk. Failures are added to `errors`.
