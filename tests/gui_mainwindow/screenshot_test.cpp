@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/onscreen.h"
 #include "ui/canvas.h"
 #include "ui/colors.h"
 
@@ -31,18 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs a shell command and returns what it printed; exit status in *status.
-std::string Shell(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+using onscreen::Shell;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -70,28 +60,19 @@ class MainWindowOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        // The program keeps its settings beside itself: run a copy here.
-        fs::copy_file(fs::path(VARDELO_BUILD_DIR) / "vardelo", dir_ / "vardelo");
+        dir_ = onscreen::CopyOfProgram("vardelo-gui");
+        ASSERT_FALSE(dir_.empty());
         pictures_ = fs::path(VARDELO_BUILD_DIR) / "test-pictures";
         fs::create_directories(pictures_);
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        onscreen::CleanUp(pid_, dir_);
     }
 
     void Launch() {
-        const std::string exe = (dir_ / "vardelo").string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+        pid_ = onscreen::Launch(dir_);
+        ASSERT_GT(pid_, 0);
     }
 
     // The id of the program's visible main window, waiting up to 15 s.

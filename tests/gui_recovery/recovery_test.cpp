@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/device/devices.h"
+#include "tests/support/onscreen.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
 
@@ -39,14 +40,9 @@ constexpr const char* kOpen = "11 37";
 constexpr const char* kStart = "234 37";
 constexpr const char* kMark = "786 37";
 
+// What a command printed, without its last line feed.
 std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
+    std::string out = onscreen::Shell(cmd);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }
@@ -70,11 +66,8 @@ class Recovery : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-recovery-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        // The program keeps its settings beside itself: run a copy here.
-        fs::copy_file(fs::path(VARDELO_BUILD_DIR) / "vardelo", dir_ / "vardelo");
+        dir_ = onscreen::CopyOfProgram("vardelo-recovery");
+        ASSERT_FALSE(dir_.empty());
         std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=10\nNPoints=100\n"
                                                "[Disign]\nMainWndTop=0\nMainWndLeft=0\n";
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
@@ -82,21 +75,15 @@ protected:
         rec_ = dir_ / "run.dat";
     }
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
         sim_.Stop();
         ::unsetenv("VARDELO_TTY_PREFIX");
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        onscreen::CleanUp(pid_, dir_);
     }
 
     // Starts the program and waits for its main window.
     void Launch() {
-        const std::string exe = (dir_ / "vardelo").string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+        pid_ = onscreen::Launch(dir_);
+        ASSERT_GT(pid_, 0);
         ASSERT_TRUE(WaitFor([&] { return !(win_ = WindowNamed("^Vardelo Sorvanti")).empty(); }))
             << "the main window did not appear";
         std::this_thread::sleep_for(500ms);
