@@ -271,6 +271,20 @@ void TApplication::Guard(const std::function<void()>& fn) {
     }
 }
 
+void TApplication::TerminationRequested(int signal) {
+    if (terminationHandling_) return;
+    terminationHandling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{terminationHandling_};
+    if (!OnTerminationRequest) {
+        Terminate();
+        return;
+    }
+    Guard([&] { OnTerminationRequest(signal); });
+}
+
 void TApplication::ShowException(const std::string& message) {
     TMessageRequest r;
     r.Kind = TMessageKind::Error;
@@ -318,6 +332,7 @@ int64_t TApplication::ClockMs() const { return rt::MonotonicMs() + clockOffset_;
 
 void TApplication::ResetForTesting() {
     terminated_ = false;
+    terminationHandling_ = false;
     queue_.clear();
     clockOffset_ = 0;
     SetMainForm(nullptr);

@@ -138,6 +138,14 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
+    // The program is asked from outside to end (SIGINT, SIGTERM, SIGHUP).
+    // The widget set calls this from its message loop, never inside the
+    // signal handler. Runs OnTerminationRequest guarded, as a handler is run
+    // (without one: Terminate); a request that arrives while one is being
+    // handled is dropped.
+    void TerminationRequested(int signal);
+    std::function<void(int signal)> OnTerminationRequest;
+
     // Runs `fn` as an event handler is run: an error that escapes it is
     // shown in the error box and the caller goes on. Failures of the seam
     // itself (ESeamFailure) pass through.
@@ -179,6 +187,7 @@ private:
     TForm* mainForm_ = nullptr;
     int mainNote_ = 0;
     bool terminated_ = false;
+    bool terminationHandling_ = false;
     std::deque<std::function<void()>> queue_;
     std::vector<TForm*> released_;
     std::vector<TTimer*> timers_;

@@ -211,6 +211,11 @@ std::vector<std::string> ReadSettings(TForm1State& s, const std::string& fileNam
     Reader reader(file.Ini());
     TWindowPositions pos;
     VisitRows(reader, s, pos, windowFont);
+    std::vector<std::string> errors;
+    // Told at once, not first at close, where the file is refused again.
+    if (!file.Ini().LoadError().empty())
+        errors.push_back("Unable to read the settings file \"" + fileName + "\": " + file.Ini().LoadError() +
+                         ". The defaults are used and the file is left as it is.");
 
     s.MainWndTop = pos.MainWndTop;
     s.MainWndLeft = pos.MainWndLeft;
@@ -232,7 +237,8 @@ std::vector<std::string> ReadSettings(TForm1State& s, const std::string& fileNam
     s.TimerWorkInterval = std::clamp(s.TimerWorkInterval, TIMER_INTERVAL_MIN, TIMER_INTERVAL_MAX);
     s.FullCH = std::clamp(s.FullCH, FULLCH_MIN, FULLCH_MAX);
 
-    return reader.TakeErrors();
+    for (std::string& e : reader.TakeErrors()) errors.push_back(std::move(e));
+    return errors;
 }
 
 std::string WriteSettings(TForm1State& s, const std::string& fileName, const TWindowPositions& positions) {

@@ -21,28 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/onscreen.h"
 #include "ui/canvas.h"
 #include "ui/colors.h"
 
-extern char** environ;
 
 namespace onscreen {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Runs a shell command and returns what it printed; exit status in *status.
-inline std::string Shell(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
 
 inline std::string ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -83,34 +70,19 @@ class MainWindowOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        // The program keeps its settings beside itself: run a copy here.
-        fs::copy_file(fs::path(VARDELO_BUILD_DIR) / "vardelo", dir_ / "vardelo");
+        // The program keeps its settings beside itself: run a copy.
+        dir_ = CopyOfProgram("vardelo-gui");
+        ASSERT_FALSE(dir_.empty());
         pictures_ = fs::path(VARDELO_BUILD_DIR) / "test-pictures";
         fs::create_directories(pictures_);
     }
 
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { CleanUp(pid_, dir_); }
 
     // Starts the copy, in `folder` when one is given (else in the test's).
     void Launch(const fs::path& folder = {}) {
-        const std::string exe = (dir_ / "vardelo").string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(rc, 0);
+        pid_ = onscreen::Launch(dir_, folder);
+        ASSERT_GT(pid_, 0);
     }
 
     // The id of the program's visible window whose title matches the

@@ -124,6 +124,28 @@ TEST(RecordingText, CutKeepsWholeUtf8Characters) {
   EXPECT_EQ(TEventText(ya).size(), 254u);
 }
 
+TEST(RecordingText, CutIsStableOnBrokenUtf8) {
+  // What a cut leaves never ends in an incomplete sequence, so cutting it
+  // again changes nothing and a load/save cycle never shrinks a text again.
+  const struct {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"\xE2\xE2\x82", 255, ""},
+      {"ab\xEF\xEF\xEF", 10, "ab"},
+      {"\x80\x80\x80\x80\x80\x80", 4, "\x80\x80\x80\x80"},  // continuation bytes with no lead
+      {"\xC3\xA9\xA9", 10, "\xC3\xA9\xA9"},                  // a whole letter and a stray byte
+      {std::string(252, 'x') + "\xC3\xA9\xE2\xE2\x82", 255, std::string(252, 'x') + "\xC3\xA9"},
+      {std::string(253, 'x') + "\xF0\xE2\x82\xAC", 255, std::string(253, 'x')},
+  };
+  for (const auto& c : cases) {
+    const std::string_view once = rec::CutUtf8(c.in, c.max);
+    EXPECT_EQ(once, c.out) << c.in;
+    EXPECT_EQ(rec::CutUtf8(once, c.max), once) << c.in;
+  }
+}
+
 TEST(EventTable, AddRefusesBeyondHundredSlots) {
   auto t = std::make_unique<TPhysEvent>();
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(t->Add(i, "Event"));

@@ -123,6 +123,9 @@ const FloatCase kFloatCases[] = {
     {"0.0000000000000000000000000000000000000000000000000000000000000001e60", true, 1e-4},
     {"2.2250738585072011e-308", true, 2.2250738585072011e-308},
     {"1.7976931348623158e308", true, std::numeric_limits<double>::max()},
+    // What FloatToStr writes for the largest double, though above it.
+    {"1.79769313486232E308", true, std::numeric_limits<double>::max()},
+    {"-179769313486232.0e294", true, -std::numeric_limits<double>::max()},
     {"1e-400", true, 0.0},
     {"1e-2147483648", true, 0.0},
     {"inf", true, kInf},

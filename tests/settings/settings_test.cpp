@@ -632,6 +632,33 @@ TEST_F(SettingsTest, UnwritableFileIsReportedAndKeptAsItWas) {
     }
 }
 
+TEST_F(SettingsTest, ProtectedOrOddFilesAreReportedAndLeftAsTheyAre) {
+    // A file the user made read-only, in a folder that takes new files: the
+    // write is refused (root included), the file kept.
+    WriteText("[DAQ]\nPort=2\n");
+    ::chmod(file_.c_str(), 0444);
+    auto s = Read();
+    const std::string error = WriteSettings(*s, file_, SavedWindowPositions(*s));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(), "[DAQ]\nPort=2\n");
+    EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    std::filesystem::remove(file_);
+
+    // A named pipe of that name is not waited on: reported at start as
+    // unreadable, defaults read, and refused again at close.
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0);
+    auto fresh = std::make_unique<TForm1State>();
+    const std::vector<std::string> errors = ReadSettings(*fresh, file_, kWindowFont);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file_), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+    EXPECT_EQ(fresh->NPoints, 1000);
+    EXPECT_NE(WriteSettings(*fresh, file_, SavedWindowPositions(*fresh)), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(file_));
+}
+
 TEST(AxisTitle, AssignmentCutsLikeTheReadPass) {
     TAxisTitle t;
     t = std::string("Temperature");

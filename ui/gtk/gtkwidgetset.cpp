@@ -1,7 +1,11 @@
 #include "ui/gtk/gtkwidgetset.h"
 
+#include <glib-unix.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset_internal.h"
@@ -10,6 +14,10 @@ namespace ui::gtk {
 
 namespace {
 GtkWidgetSet* g_ws = nullptr;
+
+// The GLib sources that turn SIGINT, SIGTERM and SIGHUP into a call from
+// the message loop; GLib's own handler only notes the signal.
+std::vector<guint> g_signalSources;
 
 // Pictures repaint at most this often while they keep changing (a live
 // trace changes with every sample).
@@ -264,11 +272,18 @@ bool Install(int* argc, char*** argv) {
     g_ws = new GtkWidgetSet();
     SetWidgetSet(g_ws);
     SetInteraction(g_ws);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        g_signalSources.push_back(g_unix_signal_add(sig, +[](gpointer data) -> gboolean {
+            Application.TerminationRequested(GPOINTER_TO_INT(data));
+            return G_SOURCE_CONTINUE;
+        }, GINT_TO_POINTER(sig)));
     return true;
 }
 
 void Uninstall() {
     if (!g_ws) return;
+    for (guint id : g_signalSources) g_source_remove(id);
+    g_signalSources.clear();
     if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
     if (Interaction() == g_ws) SetInteraction(nullptr);
     delete g_ws;
