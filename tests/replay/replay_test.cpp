@@ -118,17 +118,28 @@ TEST_F(ReplayTest, WithNoWholeRecordLeftItMakesOneEmptyStepAndEnds) {
     Form1->NPoints = 10;
     for (int extra : {0, 12}) {
         SCOPED_TRACE(std::to_string(extra) + " bytes after the stop time");
-        // The first page holds the whole recording. With 12 bytes more, the
-        // stop time and those bytes would make one more record.
+        // The first page holds the whole recording. With 12 bytes more the
+        // file has the size of an interrupted recording of six records (the
+        // stop time and those bytes the sixth): Open completes it, says so,
+        // and the page holds all six.
         const std::string path = MakeRecording("run" + std::to_string(extra), 5);
         std::ofstream(path, std::ios::binary | std::ios::app) << std::string(size_t(extra), '\x7f');
-        Open(path);
-        ASSERT_EQ(Form1->DataStream->Position(), After(5));
+        const int records = extra == 0 ? 5 : 6;
+        script_.ExpectOpenDialog(path);
+        if (extra != 0) {
+            rec::TInterruption told;
+            told.Interrupted = told.Completed = true;
+            told.Records = records;
+            script_.ExpectMessage(rec::InterruptionMessage(path, told));
+        }
+        Form1->OpenClick(nullptr);
+        ASSERT_EQ(script_.Remaining(), 0);
+        ASSERT_EQ(Form1->DataStream->Position(), After(records));
         MarkScreen();
         Toggle();
         ExpectIdle();
         EXPECT_EQ(Form1->Fragment.PointCount, 0);
-        EXPECT_EQ(Form1->DataStream->Position(), After(5));
+        EXPECT_EQ(Form1->DataStream->Position(), After(records));
         EXPECT_FALSE(ResultsRecomputed());
     }
 }
