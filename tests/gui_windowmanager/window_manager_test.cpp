@@ -306,7 +306,10 @@ TEST_P(UnderWindowManager, CentredDialogsStandInTheMiddleWithTheirFrames) {
                 // Framed, and the form knows where the frame stands.
                 return fr.Height > f->Height() && f->Left() == fr.X && f->Top() == fr.Y;
             });
-            if (showing == 1) Photograph("root", Picture("centred-" + f->Name()));
+            if (showing == 1) {
+                gtkloop::Settle(300);  // drawn
+                Photograph("root", Picture("centred-" + f->Name()));
+            }
             EXPECT_TRUE(placed) << f->Name() << " showing " << showing << ": frame at " << fr.X << "," << fr.Y
                                 << ", form at " << f->Left() << "," << f->Top();
             EXPECT_NEAR(fr.X, (ui::Screen.Width() - fr.Width) / 2, 1) << f->Name() << " showing " << showing;
