@@ -291,12 +291,11 @@ void FormPeer::Update(int what) {
             centring_ = false;
             gtk_widget_hide(widget_);
         } else if (gtk_widget_get_visible(widget_)) {
-            // Shown again while shown: back from the minimised state, and
-            // otherwise left where it stands in the stacking and the focus.
-            if (widget_->window && (gdk_window_get_state(widget_->window) & GDK_WINDOW_STATE_ICONIFIED)) {
-                gtk_window_deiconify(Window());
-                gtk_window_present(Window());
-            }
+            // Shown again while shown: a map request brings a minimised
+            // window back (GDK may not have heard yet that it was
+            // minimised) and leaves a shown one where it stands in the
+            // stacking and the focus.
+            if (widget_->window) gdk_window_show_unraised(widget_->window);
         } else {
             ApplyModal();
             // A window minimised before it was hidden would come back
