@@ -299,21 +299,25 @@ TEST_P(UnderWindowManager, CentredDialogsStandInTheMiddleWithTheirFrames) {
         // next.
         for (int showing = 1; showing <= 2; ++showing) {
             f->Show();
+            // Framed, in the middle, and the form knows where the frame
+            // stands. (At its first showing under another window manager
+            // than the last, it is placed for the last one's frame and then
+            // moved.)
             Frame fr;
-            const bool placed = SettleUntil([&] {
+            const bool centred = SettleUntil([&] {
                 const std::string id = IdOf(*f);
                 fr = id.empty() ? Frame{} : FrameOf(id);
-                // Framed, and the form knows where the frame stands.
-                return fr.Height > f->Height() && f->Left() == fr.X && f->Top() == fr.Y;
+                return fr.Height > f->Height() && std::abs(fr.X - (ui::Screen.Width() - fr.Width) / 2) <= 1 &&
+                       std::abs(fr.Y - (ui::Screen.Height() - fr.Height) / 2) <= 1 && f->Left() == fr.X &&
+                       f->Top() == fr.Y;
             });
+            EXPECT_TRUE(centred) << f->Name() << " showing " << showing << ": frame " << fr.Width << "x"
+                                 << fr.Height << " at " << fr.X << "," << fr.Y << ", form at " << f->Left() << ","
+                                 << f->Top();
             if (showing == 1) {
                 gtkloop::Settle(300);  // drawn
                 Photograph("root", Picture("centred-" + f->Name()));
             }
-            EXPECT_TRUE(placed) << f->Name() << " showing " << showing << ": frame at " << fr.X << "," << fr.Y
-                                << ", form at " << f->Left() << "," << f->Top();
-            EXPECT_NEAR(fr.X, (ui::Screen.Width() - fr.Width) / 2, 1) << f->Name() << " showing " << showing;
-            EXPECT_NEAR(fr.Y, (ui::Screen.Height() - fr.Height) / 2, 1) << f->Name() << " showing " << showing;
             f->Hide();
             gtkloop::Settle(100);
         }

@@ -153,6 +153,20 @@ FormPeer::FormPeer(TForm& f) : ControlPeer(f) {
                          return consumed;
                      }),
                      this);
+    // The frame is taken once the window manager has mapped the window:
+    // it has framed it then, and a move moves the frame.
+    g_signal_connect(win, "map-event", CB(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         auto* p = static_cast<FormPeer*>(data);
+                         p->mapped_ = true;
+                         p->FrameReported();
+                         return FALSE;
+                     }),
+                     this);
+    g_signal_connect(win, "unmap-event", CB(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         static_cast<FormPeer*>(data)->mapped_ = false;
+                         return FALSE;
+                     }),
+                     this);
     gtk_widget_add_events(win, GDK_PROPERTY_CHANGE_MASK);
     g_signal_connect(win, "property-notify-event",
                      CB(+[](GtkWidget*, GdkEventProperty* e, gpointer data) -> gboolean {
@@ -252,11 +266,11 @@ void FormPeer::Centre(const FrameExtents& e) {
 }
 
 void FormPeer::FrameReported() {
-    // A hidden window has no frame (openbox reports 0, 0, 0, 0 then).
-    GdkWindow* w = widget_->window;
-    if (!w || (gdk_window_get_state(w) & GDK_WINDOW_STATE_WITHDRAWN)) return;
+    // An unmapped window has no frame on the screen (openbox reports
+    // 0, 0, 0, 0 for a hidden one).
+    if (!mapped_) return;
     FrameExtents e;
-    if (!ReadFrameExtents(w, e)) return;
+    if (!ReadFrameExtents(widget_->window, e)) return;
     ownFrame_ = e;
     if (Form().BorderStyle() != bsNone) g_titledFrame = e;
     if (!centring_) return;

@@ -223,6 +223,8 @@ private:
     // manager has not yet reported the frame it gave.
     bool centring_ = false;
     FrameExtents ownFrame_, centredWith_;
+    // Mapped by the window manager (GDK's map and unmap events).
+    bool mapped_ = false;
 
     GtkWidget* vbox_ = nullptr;
     GtkWidget* menubar_ = nullptr;
