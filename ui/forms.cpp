@@ -86,12 +86,19 @@ void TForm::MenuChanged() {
     AlignControls();
 }
 
+bool TForm::CentredOnShow() const {
+    return position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
+           position_ == poOwnerFormCenter;
+}
+
 void TForm::SetVisible(bool v) {
-    if (v == Visible()) return;
+    if (v == Visible()) {
+        if (v) Changed(chVisible);
+        return;
+    }
     if (v) {
         CreateHandle();
-        if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
-            position_ == poOwnerFormCenter)
+        if (CentredOnShow())
             SetBounds((Screen.Width() - Width()) / 2, (Screen.Height() - Height()) / 2, Width(), Height());
         TWinControl::SetVisible(true);
         if (OnShow) OnShow(this);

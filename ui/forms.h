@@ -37,14 +37,19 @@ public:
     void SetBorderIcons(TBorderIcons icons);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle s);
-    // poScreenCenter centres the form on the screen whenever it is shown.
+    // poScreenCenter centres the form on the screen whenever it is shown
+    // (so do the other centring positions: this library has one screen and
+    // places no form over another).
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
+    bool CentredOnShow() const;
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
 
-    // Showing and hiding run OnShow and OnHide.
+    // Showing and hiding run OnShow and OnHide. Showing a form that is
+    // shown already runs nothing; its window comes back if it was
+    // minimised.
     void SetVisible(bool v) override;
     // Closing: a modal form gets the result mrCancel and its modal loop
     // ends (OnClose then runs there); any other form runs OnClose with the

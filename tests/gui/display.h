@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/gtkloop.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/ui.h"
 
@@ -25,26 +26,9 @@ inline GtkWidget* W(ui::TComponent& c) {
     return p ? p->Widget() : nullptr;
 }
 
-// Handles messages for a while, so that the X server and GTK settle.
-inline void Settle(int ms = 200) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        ui::Application.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Runs `fn` from a timer while a modal loop is running.
-struct Later {
-    ui::TTimer timer{nullptr};
-    Later(int ms, std::function<void()> fn) {
-        timer.SetInterval(uint32_t(ms));
-        timer.OnTimer = [this, fn](ui::TObject*) {
-            timer.SetEnabled(false);
-            fn();
-        };
-    }
-};
+using gtkloop::Later;
+using gtkloop::Settle;
+using gtkloop::SettleUntil;
 
 // Collects what GLib, GDK and GTK print on the terminal while it lives.
 class TerminalNoise {

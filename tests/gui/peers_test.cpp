@@ -9,7 +9,6 @@
 
 #include "tests/gui/display.h"
 #include "ui/gtk/gtkpeers.h"
-#include "ui/gtk/gtkwidgetset.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
 
@@ -20,28 +19,7 @@ using display::W;
 
 namespace {
 
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        // GTK keeps the recently used files in the user's data folder: a
-        // fresh one that does not exist yet, as for a new user.
-        std::string home = (std::filesystem::temp_directory_path() / "vardelo-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(home.data()), nullptr);
-        dataHome_ = home;
-        setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
-        ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
-    }
-    void TearDown() override {
-        Application.DestroyForms();
-        ui::gtk::Uninstall();
-        std::error_code ec;
-        std::filesystem::remove_all(dataHome_, ec);
-    }
-
-private:
-    std::filesystem::path dataHome_;
-};
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new gtkloop::GtkEnvironment);
 
 class Peers : public ui::testing::UiTest {};
 

@@ -97,7 +97,7 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     const uintmax_t size = fs::file_size(work_ / "first.dat");
     EXPECT_GT(size, 16u + 20u * 300u);
     EXPECT_EQ((size - 16) % 20, 0u);
-    const ui::TBitmap shot = Screenshot(win, "mainwindow-first-recording");
+    const ui::TBitmap shot = Photograph(win, "mainwindow-first-recording");
     // The charts' images lie at (6, 81) and (6, 261) of the window, their
     // plots 50 pixels further in; the memos right of them from x = 614.
     using picturetest::CountColour;

@@ -19,7 +19,7 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     EXPECT_NE(geometry.find("Position: 150,20"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 817x583"), std::string::npos) << geometry;
 
-    const ui::TBitmap shot = Screenshot(win, "mainwindow-start");
+    const ui::TBitmap shot = Photograph(win, "mainwindow-start");
     EXPECT_EQ(shot.Width(), 817);
     EXPECT_EQ(shot.Height(), 583);
 
@@ -44,7 +44,7 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     Shell("xdotool mousemove --window " + win + " 72 65 click 1");
     Shell("xdotool mousemove --window " + win + " 72 245 click 1");
     std::this_thread::sleep_for(500ms);
-    const ui::TBitmap shot2 = Screenshot(win, "mainwindow-second-tabs");
+    const ui::TBitmap shot2 = Photograph(win, "mainwindow-second-tabs");
     EXPECT_EQ(RunsOf(shot2, ui::clYellow, 100), (std::map<int, int>{{502, 4}, {702, 2}}));
     auto tabStrip = [](const ui::TBitmap& b, int top) {
         std::vector<ui::TColor> px;

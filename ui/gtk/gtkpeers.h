@@ -183,6 +183,11 @@ private:
 // item on the way its peer.
 GtkWidget* BuildMenuItem(TMenuItem& item, TImageList* images, bool topLevel);
 
+// Asks the window manager for the frame, title-bar buttons and functions
+// of a border style with its icons. The window type is set only before the
+// window is realized, the rest again once it is (GTK sets its own then).
+void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons);
+
 class FormPeer : public ControlPeer {
 public:
     explicit FormPeer(TForm& f);
@@ -197,6 +202,14 @@ public:
     int pendingX = 0, pendingY = 0;
     void ApplyCursor();
 
+    // The window manager's frame around the window (_NET_FRAME_EXTENTS),
+    // once it has reported one.
+    struct FrameExtents {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool known = false;
+        bool operator==(const FrameExtents&) const = default;
+    };
+
 protected:
     void ApplySize() override;
     void ApplyFont() override {}
@@ -205,6 +218,17 @@ private:
     void BuildMenu();
     void ApplyBorder();
     void ApplyModal();
+    // Moves the window so that it stands, with a frame of extents `e`, in
+    // the middle of the screen.
+    void Centre(const FrameExtents& e);
+    void FrameReported();
+
+    // Shown centred, with a frame guessed as centredWith_, and the window
+    // manager has not yet reported the frame it gave.
+    bool centring_ = false;
+    FrameExtents ownFrame_, centredWith_;
+    // Mapped by the window manager (GDK's map and unmap events).
+    bool mapped_ = false;
 
     GtkWidget* vbox_ = nullptr;
     GtkWidget* menubar_ = nullptr;

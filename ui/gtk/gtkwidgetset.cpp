@@ -158,6 +158,9 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
     }
     GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", request.Text.c_str());
     gtk_window_set_title(GTK_WINDOW(d), request.Caption.c_str());
+    // A message box is a dialog with its close box only.
+    gtk_widget_realize(d);
+    ApplyWindowHints(GTK_WINDOW(d), bsDialog, TBorderIcons{biSystemMenu});
     static const struct {
         TMsgDlgBtn btn;
         const char* label;
