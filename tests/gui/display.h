@@ -21,12 +21,8 @@
 
 namespace display {
 
-inline GtkWidget* W(ui::TComponent& c) {
-    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
-    return p ? p->Widget() : nullptr;
-}
-
 using gtkloop::Later;
+using gtkloop::W;
 using gtkloop::Settle;
 using gtkloop::SettleUntil;
 

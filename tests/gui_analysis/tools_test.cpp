@@ -13,6 +13,7 @@
 #include "analysis/dlghist.h"
 #include "analysis/dlghistparam.h"
 #include "app/program.h"
+#include "tests/support/gtkloop.h"
 #include "ui/gtk/gtkinc.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
@@ -24,17 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run"; }
-    void TearDown() override { ui::gtk::Uninstall(); }
-};
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-GtkWidget* W(ui::TComponent& c) {
-    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
-    return p ? p->Widget() : nullptr;
-}
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new gtkloop::GtkEnvironment);
+using gtkloop::W;
 
 GdkWindow* ToplevelWindow(GtkWidget* w) { return gtk_widget_get_window(gtk_widget_get_toplevel(w)); }
 

@@ -15,6 +15,7 @@
 
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
 
 namespace gtkloop {
@@ -43,6 +44,12 @@ public:
 private:
     std::filesystem::path dataHome_;
 };
+
+// The GTK widget behind a control; nullptr before it has one.
+inline GtkWidget* W(ui::TComponent& c) {
+    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
+    return p ? p->Widget() : nullptr;
+}
 
 // Handles messages for a while, so that the X server and GTK settle.
 inline void Settle(int ms = 200) {

@@ -26,6 +26,9 @@ extern char** environ;
 
 namespace onscreen {
 
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
 // Runs a shell command and returns what it printed; exit status in *status.
 inline std::string Shell(const std::string& cmd, int* status = nullptr) {
     std::string out;
