@@ -76,8 +76,14 @@ void SvedCommand(TForm1& form) {
         if (a == 0) a = 2;
     }
 
+    // Without samples there are no extremes for the scales nor times for the
+    // axis: the plot would only show what the buffers held before.
     const TData& f = form.Fragment;
     const int32_t n = SampleCount(f);
+    if (n == 0) {
+        ui::ShowMessage(analysis::kNoSamples);
+        return;
+    }
     const double* main = f.Channel(m);
     const double* aux = f.Channel(a);
     const double mMin = (SMPFUNCS::MIN)(n, main), mMax = (SMPFUNCS::MAX)(n, main);
@@ -94,11 +100,8 @@ void SvedCommand(TForm1& form) {
     c.TextOut(W - 30, H - 55, RoundedText(aMin));
     c.TextOut(W - 50, 1, form.AxY[a].str());
     c.TextOut(W - 30, 15, RoundedText(aMax));
-    // Without samples there is no time to label either end with.
-    if (n > 0) {
-        c.TextOut(50, H - 40, SMPFUNCS::CONVERTTIME(f.SampleTime[0]));
-        c.TextOut(W - 50, H - 40, SMPFUNCS::CONVERTTIME(f.SampleTime[n - 1]));
-    }
+    c.TextOut(50, H - 40, SMPFUNCS::CONVERTTIME(f.SampleTime[0]));
+    c.TextOut(W - 50, H - 40, SMPFUNCS::CONVERTTIME(f.SampleTime[n - 1]));
 
     const ui::TCheckBox* boxes[4] = {param.CheckBox1, param.CheckBox2, param.CheckBox3, param.CheckBox4};
     for (int ch = 1; ch <= 4; ++ch) {

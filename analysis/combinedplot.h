@@ -44,6 +44,8 @@ std::string RoundedText(double v);
 //   ends unless it answers OK;
 // - a combo whose typed text names no channel shows "Invalid parameter!" once
 //   and the reset choice (main 1, auxiliary 2) is used;
+// - a fragment without samples shows "No samples in the fragment for this
+//   analysis!" and nothing more;
 // - lays DlgSved's picture, draws the ticked channels, puts the marker at its
 //   start, writes the readout and shows DlgSved.
 // The main window is not changed.

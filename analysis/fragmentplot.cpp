@@ -11,6 +11,7 @@
 #include "signal/smpfuncs.h"
 #include "ui/dialogs.h"
 #include "workstation/browse.h"
+#include "workstation/fullchart.h"
 #include "workstation/recording.h"
 #include "workstation/traces.h"
 #include "workstation/unit1.h"
@@ -109,13 +110,9 @@ TPlan PlanStretch(int64_t size, const std::optional<TTimeSpan>& span, int64_t t0
     const int64_t p1 = TimeToOffset(size, p.T1, *span);
     const int64_t inFile = std::max<int64_t>((size - rec::TrailerSize - p.P0) / kRecord, 0);
     p.NRec = std::clamp<int64_t>((p1 - p.P0 - 16) / kRecord, 0, inFile);
-    if (p.NRec < MaxPoints) {
-        p.Count = static_cast<int32_t>(p.NRec);
-        p.Step = 1;
-    } else {
-        p.Count = MaxPoints;
-        p.Step = p.NRec / MaxPoints;
-    }
+    const chart::TFullChartPlan drawn = chart::ThinRecords(p.NRec, MaxPoints);
+    p.Count = drawn.Count;
+    p.Step = drawn.Step;
     return p;
 }
 

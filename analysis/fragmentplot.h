@@ -9,9 +9,9 @@
 // The start offset is aligned forward to the next record boundary (so a start
 // at t_first begins at the second record, as the jumps of browsing do), the
 // end offset is not, and the stretch holds NRec = (P1 - P0 - 16) div 20
-// records. At most MaxPoints of them are drawn: every step-th record, step =
-// NRec div MaxPoints once NRec reaches MaxPoints. Every div truncates toward
-// zero.
+// records. At most MaxPoints of them are drawn, every step-th one from the
+// first, spread over the whole stretch: step = ceiling of NRec / MaxPoints.
+// Every div truncates toward zero.
 #pragma once
 
 #include <cstdint>

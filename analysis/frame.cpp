@@ -53,7 +53,11 @@ TBeatSeries FragmentBeatSeries(const TData& fragment, int ch) {
     return BeatSeries(n, fragment.SampleTime, values);
 }
 
-void FreshPicture(ui::TImage& image) { image.Picture().Assign(ui::TBitmap(image.Width(), image.Height())); }
+bool EnoughBeats(const TBeatSeries& beats) {
+    if (beats.Usable()) return true;
+    ui::ShowMessage(kTooFewBeats);
+    return false;
+}
 
 void CopyPicture(const ui::TImage& image) { ui::Clipboard.Assign(image.Picture()); }
 

@@ -1,8 +1,8 @@
 // What the analysis commands of the main window share: whether there is a
 // recording to work on, the guarded conversion of a parameter dialog's
 // numbers with its fallback to the defaults, the beat series of one channel,
-// the fresh laying of a result picture and the copy of a result picture to
-// the clipboard.
+// the answer when there is nothing to analyse, and the copy of a result
+// picture to the clipboard.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,13 @@ namespace analysis {
 // The text of the message box that answers a bad number in a parameter
 // dialog.
 inline constexpr const char* kInvalidParameter = "Invalid parameter!";
+
+// The answers of a tool that has nothing to analyse, shown instead of a
+// result window: a channel with fewer than two beats in the fragment (a
+// temperature channel, a fragment of fewer than five samples), or a
+// fragment without samples.
+inline constexpr const char* kTooFewBeats = "Too few beats in the fragment for this analysis!";
+inline constexpr const char* kNoSamples = "No samples in the fragment for this analysis!";
 
 // Whether a recording file is open in the main window. A tool command that
 // needs one ends at once, showing nothing, when there is none.
@@ -58,10 +65,9 @@ TBeatSeries BeatSeries(int32_t N, const double* T, const double* Y);
 // combo without a chosen item gives, has no peaks.
 TBeatSeries FragmentBeatSeries(const TData& fragment, int ch);
 
-// Gives a result picture a fresh white bitmap of the image's size, so nothing
-// of an earlier run remains and the canvas starts with a new pen, brush and
-// font.
-void FreshPicture(ui::TImage& image);
+// Whether the series is Usable; when it is not, the message box
+// kTooFewBeats is shown, and the tool ends without its result window.
+bool EnoughBeats(const TBeatSeries& beats);
 
 // The "Копировать" item of a result picture: puts exactly the bitmap the
 // image shows on the clipboard, as an image. The picture is unchanged.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "analysis/dlghist.h"
 #include "analysis/dlghistparam.h"
@@ -33,6 +34,20 @@ double ShareOrZero(double s) { return std::isnan(s) ? 0.0 : s; }
 }  // namespace
 
 bool HistogramDefined(const THistParams& p) { return p.MinRR < p.MaxRR && p.NInt >= 1 && p.NInt <= kMaxBins; }
+
+TBins Bins(const THistParams& p, int32_t N, const double* RR) {
+    TBins b;
+    const auto bins = static_cast<std::size_t>(p.NInt);
+    b.E.assign(bins, 0.0);
+    b.S.assign(bins, std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> us(static_cast<std::size_t>(std::max(N, 0)));
+    for (std::size_t k = 0; k < us.size(); ++k) us[k] = std::nearbyint(RR[k] * 1e6);
+    FHIST::HIST(N, us.data(), b.E.data(), b.S.data(), 1000.0 * p.MinRR, 1000.0 * p.MaxRR, p.NInt);
+    b.MaxShare = std::numeric_limits<double>::quiet_NaN();
+    for (double s : b.S)
+        if (!std::isnan(s) && !(s <= b.MaxShare)) b.MaxShare = s;
+    return b;
+}
 
 int32_t ValueAxisLimit(double maxShare) {
     return 10 * static_cast<int32_t>(std::trunc(ShareOrZero(maxShare) / 10)) + 10;
@@ -74,73 +89,47 @@ void HistCommand(TForm1& form) {
             p.MinRR = rt::StrToInt(dlg.Edit2->Text());
             p.MaxRR = rt::StrToInt(dlg.Edit3->Text());
             p.NInt = rt::StrToInt(dlg.Edit4->Text());
+            if (!HistogramDefined(p)) throw std::invalid_argument("no histogram for this range and bin count");
         },
         [&] { p = THistParams{}; });
 
     const int ch = analysis::ComboChannel(dlg.ComboCH->ItemIndex());
     const analysis::TBeatSeries beats = analysis::FragmentBeatSeries(form.Fragment, ch);
+    if (!analysis::EnoughBeats(beats)) return;
 
     TDlgHist& result = *DlgHist;
     ui::TImage& rhythm = *result.Image2;
     ui::TImage& hist = *result.Image1;
-    result.Memo1->Lines().Clear();
-
-    // Without two peaks there is no interval: the pictures are left blank and
-    // the memo empty, so nothing of an earlier run can be taken for this one.
-    if (!beats.Usable()) {
-        analysis::FreshPicture(rhythm);
-        analysis::FreshPicture(hist);
-        result.ShowModal();
-        return;
-    }
 
     const int32_t N = beats.PeakCount;
     const double* T = beats.PeakTime.data();
     const double* RR = beats.RR.data();
-    const double lo = p.MinRR / 1000.0;
-    const double hi = p.MaxRR / 1000.0;
+    const TBins bins = Bins(p, N, RR);
 
-    // The histogram's shares; a range holding no interval, or one that allows
-    // no histogram, has none, and every bin counts as empty.
-    const bool defined = HistogramDefined(p);
-    const int32_t bins = defined ? p.NInt : 1;
-    std::vector<double> E(static_cast<std::size_t>(bins), 0.0);
-    std::vector<double> S(static_cast<std::size_t>(bins), std::numeric_limits<double>::quiet_NaN());
-    if (defined) FHIST::HIST(N, RR, E.data(), S.data(), lo, hi, bins);
-    double maxS = std::numeric_limits<double>::quiet_NaN();
-    for (double s : S)
-        if (!std::isnan(s) && !(s <= maxS)) maxS = s;
-    const bool anyShare = !std::isnan(maxS);
+    form.InitPictures(&rhythm, p.MinRR, p.MaxRR, "t, s", "RR, ms");
+    const int32_t W = rhythm.Width();
+    const int32_t H = rhythm.Height();
+    ui::TBitmap& pic = rhythm.Picture().Bitmap();
+    pic.Canvas().TextOut(50, H - 40, SMPFUNCS::CONVERTTIME(std::nearbyint(T[0])));
+    pic.Canvas().TextOut(W - 50, H - 40, SMPFUNCS::CONVERTTIME(std::nearbyint(T[N - 1])));
+    SMPFUNCS::SHOWLINES(pic, N, T, RR, T[0], T[N - 1], true, p.MinRR / 1000.0, p.MaxRR / 1000.0, true,
+                        SMPFUNCS::ByMultiLine, form.PenGraphColor, 0);
 
-    // Both pictures are scaled over MinRR..MaxRR: an empty or reversed range
-    // leaves them blank rather than dividing by its width.
-    if (p.MinRR < p.MaxRR) {
-        form.InitPictures(&rhythm, p.MinRR, p.MaxRR, "t, s", "RR, ms");
-        const int32_t W = rhythm.Width();
-        const int32_t H = rhythm.Height();
-        ui::TBitmap& pic = rhythm.Picture().Bitmap();
-        pic.Canvas().TextOut(50, H - 40, SMPFUNCS::CONVERTTIME(std::nearbyint(T[0])));
-        pic.Canvas().TextOut(W - 50, H - 40, SMPFUNCS::CONVERTTIME(std::nearbyint(T[N - 1])));
-        SMPFUNCS::SHOWLINES(pic, N, T, RR, T[0], T[N - 1], true, lo, hi, true, SMPFUNCS::ByMultiLine,
-                            form.PenGraphColor, 0);
+    const int32_t YMax = ValueAxisLimit(bins.MaxShare);
+    form.InitPictures(&hist, 0, YMax, "RR, ms", "%");
+    const int32_t HW = hist.Width();
+    const int32_t HH = hist.Height();
+    ui::TBitmap& hpic = hist.Picture().Bitmap();
+    hpic.Canvas().TextOut(50, HH - 40, rt::IntToStr(p.MinRR));
+    hpic.Canvas().TextOut(HW - 50, HH - 40, rt::IntToStr(p.MaxRR));
+    // One bar between each two consecutive edges: the last bin has none. A
+    // range holding no interval has no shares and no bars.
+    if (!std::isnan(bins.MaxShare))
+        SMPFUNCS::SHOWLINES(hpic, p.NInt, bins.E.data(), bins.S.data(), 1000.0 * p.MinRR, 1000.0 * p.MaxRR, true,
+                            0, YMax, true, SMPFUNCS::ByHistogram, form.PenGraphColor, 0);
 
-        const int32_t YMax = ValueAxisLimit(maxS);
-        form.InitPictures(&hist, 0, YMax, "RR, ms", "%");
-        const int32_t HW = hist.Width();
-        const int32_t HH = hist.Height();
-        ui::TBitmap& hpic = hist.Picture().Bitmap();
-        hpic.Canvas().TextOut(50, HH - 40, rt::IntToStr(p.MinRR));
-        hpic.Canvas().TextOut(HW - 50, HH - 40, rt::IntToStr(p.MaxRR));
-        // One bar between each two consecutive edges: the last bin has none.
-        if (defined && anyShare)
-            SMPFUNCS::SHOWLINES(hpic, bins, E.data(), S.data(), lo, hi, true, 0, YMax, true,
-                                SMPFUNCS::ByHistogram, form.PenGraphColor, 0);
-    } else {
-        analysis::FreshPicture(rhythm);
-        analysis::FreshPicture(hist);
-    }
-
-    for (const std::string& line : ResultLines(N, RR, maxS)) result.Memo1->Lines().Add(line);
+    result.Memo1->Lines().Clear();
+    for (const std::string& line : ResultLines(N, RR, bins.MaxShare)) result.Memo1->Lines().Add(line);
     result.ShowModal();
 }
 

@@ -80,6 +80,7 @@ void RitmCommand(TForm1& form) {
 
     const int ch = analysis::ComboChannel(param.ComboCH->ItemIndex());
     const analysis::TBeatSeries beats = analysis::FragmentBeatSeries(form.Fragment, ch);
+    if (!analysis::EnoughBeats(beats)) return;
 
     TDlgRitm& dlg = *DlgRitm;
     ui::TImage* image = dlg.Image;
@@ -97,26 +98,22 @@ void RitmCommand(TForm1& form) {
     canvas.Line(50, H - 50, W - 50, 20);
     canvas.Pen.Color = form.PenGraphColor;
 
-    dlg.Memo1->Lines().Clear();
-    // Fewer than two peaks give no intervals: the empty frame with its
-    // identity line is shown, and no result lines.
-    if (beats.Usable()) {
-        const int32_t N = beats.PeakCount;
-        const double* RR = beats.RR.data();
-        // The squares keep the background brush InitPictures left.
-        for (int32_t k = 0; k + 1 < N; ++k) {
-            const int32_t px = map.X(RR[k]);
-            const int32_t py = map.Y(RR[k + 1]);
-            canvas.Rectangle(px - 2, py - 2, px + 2, py + 2);
-        }
-
-        const double lo = SMPFUNCS::MIN(N, RR);
-        const double hi = SMPFUNCS::MAX(N, RR);
-        const int32_t angle = CurveAngle(W, H);
-        ELPS::PUTELLIPSE(picture, form.PenGraphColor, map.X(lo), map.X(hi), map.Y(lo), map.Y(hi), angle);
-
-        for (const std::string& line : Results(lo, hi, angle).Lines) dlg.Memo1->Lines().Add(line);
+    const int32_t N = beats.PeakCount;
+    const double* RR = beats.RR.data();
+    // The squares keep the background brush InitPictures left.
+    for (int32_t k = 0; k + 1 < N; ++k) {
+        const int32_t px = map.X(RR[k]);
+        const int32_t py = map.Y(RR[k + 1]);
+        canvas.Rectangle(px - 2, py - 2, px + 2, py + 2);
     }
+
+    const double lo = SMPFUNCS::MIN(N, RR);
+    const double hi = SMPFUNCS::MAX(N, RR);
+    const int32_t angle = CurveAngle(W, H);
+    ELPS::PUTELLIPSE(picture, form.PenGraphColor, map.X(lo), map.X(hi), map.Y(lo), map.Y(hi), angle);
+
+    dlg.Memo1->Lines().Clear();
+    for (const std::string& line : Results(lo, hi, angle).Lines) dlg.Memo1->Lines().Add(line);
 
     dlg.ShowModal();
 }

@@ -30,7 +30,8 @@ TRitmResult Results(double minRR, double maxRR, int32_t angle);
 // RitmClick: asks for the channel and the axis range in DlgRitmParam, draws
 // the rhythmogram of that channel's beat series on DlgRitm's picture, writes
 // the result lines and shows DlgRitm. Does nothing without an open recording
-// or when the parameters are cancelled.
+// or when the parameters are cancelled; a channel with fewer than two beats
+// gets the message kTooFewBeats instead of DlgRitm.
 void RitmCommand(TForm1& form);
 
 }  // namespace rhythmogram

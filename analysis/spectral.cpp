@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "analysis/dlgfurie.h"
 #include "analysis/dlgfurieparam.h"
@@ -85,12 +86,15 @@ void FurieCommand(TForm1& form) {
     dlg.Edit4->SetText(rt::FloatToStr(kDefaultHF));
     if (dlg.ShowModal() != ui::mrOk) return;
 
+    // "Inf" and "Nan" name no frequency, and an HF limit of 0 or below leaves
+    // no entry of the spectrum to show: both count as bad numbers.
     double f1 = kDefaultVLF, f2 = kDefaultLF, f3 = kDefaultHF;
     analysis::ConvertParameters(
         [&] {
-            f1 = rt::StrToFloat(dlg.Edit2->Text());
-            f2 = rt::StrToFloat(dlg.Edit3->Text());
-            f3 = rt::StrToFloat(dlg.Edit4->Text());
+            f1 = rt::StrToFiniteFloat(dlg.Edit2->Text());
+            f2 = rt::StrToFiniteFloat(dlg.Edit3->Text());
+            f3 = rt::StrToFiniteFloat(dlg.Edit4->Text());
+            if (!(f3 > 0)) throw std::invalid_argument("the HF limit must lie above 0 Hz");
         },
         [&] {
             f1 = kDefaultVLF;
@@ -100,6 +104,7 @@ void FurieCommand(TForm1& form) {
 
     const int ch = analysis::ComboChannel(dlg.ComboCH->ItemIndex());
     const analysis::TBeatSeries beats = analysis::FragmentBeatSeries(form.Fragment, ch);
+    if (!analysis::EnoughBeats(beats)) return;
     const TSpectrum s = Analyse(beats, f1, f2, f3);
 
     TDlgFurie& result = *DlgFurie;

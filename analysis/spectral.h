@@ -49,7 +49,10 @@ std::vector<std::string> ResultLines(const TSpectrum& s);
 // with no entries the line stands at the left edge of the plot, x = 50.
 int32_t BandX(int32_t i, int32_t iHF, int32_t W);
 
-// FurieClick: parameters, spectrum, picture and lines, result dialog.
+// FurieClick: parameters, spectrum, picture and lines, result dialog. A
+// limit that is not finite, or an HF limit of 0 or below, is a bad number; a
+// channel with fewer than two beats gets the message kTooFewBeats instead of
+// DlgFurie.
 void FurieCommand(TForm1& form);
 
 }  // namespace spectral

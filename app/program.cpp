@@ -56,6 +56,12 @@ void BindAnalysisCommands() {
 void CreateProgramWindows() {
     ui::TApplication& app = ui::Application;
     app.SetTitle("Vardelo Sorvanti");
+    // A signal to end ends the program as its close command does: a running
+    // recording completed, the settings written.
+    app.OnTerminationRequest = [](int) {
+        if (Form1) Form1->Close();
+        else ui::Application.Terminate();
+    };
     BindAnalysisCommands();
     app.CreateForm(Form1);
     app.CreateForm(ParamDlg);

@@ -61,6 +61,7 @@ void BuildDlgAbout(ui::TForm& form, const ui::THandlers& handlers, TDlgAboutComp
 
     c.ProgramIcon = Make<ui::TImage>(form, "ProgramIcon", 8, 8, 32, 32);
     c.ProgramIcon->Picture().Assign(ui::ReadXpm(icon_xpm));
+    c.ProgramIcon->SetTransparent(true);
 
     // Blue, bold italic, 24 pixels high (18 points).
     c.ProductName = Make<ui::TLabel>(form, "ProductName", 56, 8, 237, 29);

@@ -259,10 +259,10 @@ void BuildViewPage(Builder& b, TParamDlgComponents& c) {
     for (int i = 0; i < 2; ++i) {
         ui::TGroupBox* g = b.Group(look, fonts[i].Caption, 4, 84 + i * 62, 257, 56);
         b.Label(g, "Название", 6, 6, 56);
-        *fonts[i].BoxField = b.Make<ui::TComboBox>(g, fonts[i].Box, 62, 2, 114, 23);
+        *fonts[i].BoxField = b.Make<ui::TComboBox>(g, fonts[i].Box, 62, 2, 108, 23);
         (*fonts[i].BoxField)->SetStyle(ui::csDropDown);
-        b.Label(g, "Размер", 180, 6, 40);
-        *fonts[i].SizeField = b.Spin(g, fonts[i].Size, 206, 2, 46, 6, 100);
+        b.Label(g, "Размер", 174, 6, 40);
+        *fonts[i].SizeField = b.Spin(g, fonts[i].Size, 214, 2, 39, 6, 100);
     }
 }
 

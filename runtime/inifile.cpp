@@ -101,13 +101,21 @@ TIniFile::Line TIniFile::Classify(std::string text, bool first) {
 }
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-    const int fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe must not hold the program until something writes to it.
+    const int fd = ::open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A missing file, or a folder on the way that is missing, is an empty
         // file; anything else must not be overwritten unseen.
         if (errno != ENOENT && errno != ENOTDIR) loadError_ = ErrnoText(errno);
         return;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        loadError_ = "it is not a regular file";
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string data;
     char buf[65536];
     for (;;) {
@@ -123,14 +131,15 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     }
     ::close(fd);
 
+    // A line ends at LF, CR LF or a lone CR, so no value ever holds a line
+    // break that the writer would refuse to write back.
     size_t start = 0;
     while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        const size_t next = end == std::string::npos ? data.size() : end + 1;
+        size_t end = data.find_first_of("\r\n", start);
+        size_t next = end == std::string::npos ? data.size() : end + 1;
         if (end == std::string::npos) end = data.size();
-        size_t stop = end;
-        while (stop > start && data[stop - 1] == '\r') --stop;
-        lines_.push_back(Classify(data.substr(start, stop - start), lines_.empty()));
+        else if (data[end] == '\r' && next < data.size() && data[next] == '\n') ++next;
+        lines_.push_back(Classify(data.substr(start, end - start), lines_.empty()));
         start = next;
     }
 }
@@ -333,6 +342,11 @@ void TIniFile::UpdateFile() {
         dirty_ = false;
         return;
     }
+
+    // A file the user made read-only stays as it is, though the folder
+    // would let a new file be renamed over it (and root may write anyway).
+    const bool writable = ::geteuid() == 0 ? (st.st_mode & 0222) != 0 : ::access(target.c_str(), W_OK) == 0;
+    if (!writable) CreateFailed(fileName_, "the file is read-only; it was left as it was");
 
     // The old file stays whole until the new one is complete beside it.
     std::string temp = target + ".XXXXXX";

@@ -20,8 +20,8 @@
 //   written there; a section that occurs twice is searched in file order, and
 //   new keys go to its first occurrence.
 // - Every other line (comments, keys before the first section, lines without
-//   "=", broken section headers, binary junk) is kept as it is, less any CR
-//   that ends it; each line is written ending with one line feed.
+//   "=", broken section headers, binary junk) is kept as it is; a line ends
+//   at LF, CR LF or a lone CR, and each is written ending with one line feed.
 // - A key written again keeps its place; a new key follows the last key of
 //   its section; a new section goes to the end of the file, after an empty
 //   line. Writing an empty text removes the key.
@@ -47,6 +47,10 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const std::string& FileName() const { return fileName_; }
+    // Why a file that exists could not be read (it reads as empty, and
+    // UpdateFile() refuses to overwrite it); empty when it was read or is
+    // missing. A named pipe, a device or a folder counts as unreadable.
+    const std::string& LoadError() const { return loadError_; }
 
     // The default when the key is missing; a key present with an empty value
     // reads as the empty text.

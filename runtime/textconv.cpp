@@ -81,6 +81,23 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The largest double rounded to the fifteen significant digits FloatToStr
+// writes, 1.79769313486232E308, lies past the double range. Text up to that
+// value reads as the largest double, so every text FloatToStr writes reads
+// back as a finite number. `body` is valid number text without its sign whose
+// leading nonzero digit stands for 10^leadExp.
+bool WithinLargestText(std::string_view body, long long leadExp) {
+    constexpr std::string_view kLargest = "179769313486232";  // x 10^308 after the first digit
+    if (leadExp != 308) return false;
+    std::string digits;
+    for (char c : body) {
+        if (c == 'e' || c == 'E') break;
+        if (IsDigit(c) && (!digits.empty() || c != '0')) digits.push_back(c);
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return std::string_view(digits) <= kLargest;
+}
+
 bool ParseFloat(std::string_view s, double& out) {
     std::string_view t = TrimBlanks(s);
     if (t.empty()) return false;
@@ -145,10 +162,15 @@ bool ParseFloat(std::string_view s, double& out) {
             v = 0.0;
         } else {
             // Decimal exponent of the leading digit decides between a number
-            // too small (reads as zero) and one too large (refused).
+            // too small (reads as zero) and one too large (refused, unless
+            // FloatToStr can have written it).
             const long long leadExp = static_cast<long long>(intDigits) - 1 - firstNonZero + expValue;
-            if (leadExp >= 0) return false;
-            v = 0.0;
+            if (leadExp >= 0) {
+                if (!WithinLargestText(body, leadExp)) return false;
+                v = std::numeric_limits<double>::max();
+            } else {
+                v = 0.0;
+            }
         }
     } else if (res.ec != std::errc()) {
         return false;
@@ -289,6 +311,19 @@ double StrToFloat(std::string_view s) {
 bool TryStrToFloat(std::string_view s, double& value) {
     double v = 0.0;
     if (!ParseFloat(s, v)) return false;
+    value = v;
+    return true;
+}
+
+double StrToFiniteFloat(std::string_view s) {
+    double v = 0.0;
+    if (!ParseFloat(s, v) || !std::isfinite(v)) InvalidFloat(s);
+    return v;
+}
+
+bool TryStrToFiniteFloat(std::string_view s, double& value) {
+    double v = 0.0;
+    if (!ParseFloat(s, v) || !std::isfinite(v)) return false;
     value = v;
     return true;
 }

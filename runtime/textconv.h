@@ -35,9 +35,16 @@ int32_t StrToIntDef(std::string_view s, int32_t def);
 // an infinity and NaN, so that every text FloatToStr writes reads back.
 // Empty text, a comma, a number beyond the range of a double, an embedded
 // NUL byte or any trailing character raises EConvertError. A number too small
-// for a double reads as zero (or the nearest subnormal).
+// for a double reads as zero (or the nearest subnormal). The exception at the
+// top: up to 1.79769313486232E308, the largest double as FloatToStr writes
+// it, a number reads as the largest double (with its sign).
+//
+// StrToFiniteFloat and TryStrToFiniteFloat refuse "Inf" and "Nan" as well:
+// they read the reals that stand for a measured or calibrated quantity.
 double StrToFloat(std::string_view s);
 bool TryStrToFloat(std::string_view s, double& value);
+double StrToFiniteFloat(std::string_view s);
+bool TryStrToFiniteFloat(std::string_view s, double& value);
 
 std::string IntToStr(int64_t v);
 

@@ -1,5 +1,6 @@
 #include "signal/fhist.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "signal/smpfuncs.h"
@@ -10,9 +11,14 @@ void HIST(int32_t N, const double* X, double* Edge, double* H, double Min, doubl
     try {
         SMPFUNCS::TOverflowWatch watch;
         SMPFUNCS::TOverflowWatch::Pin(Min, Max);
-        double width = (Max - Min) / K;
+        // Min + i (Max - Min) / K with one rounding of the quotient: an edge
+        // that is a whole number (whole limits in whole units) comes out
+        // exactly, and a whole value equal to it falls in its bin. Only where
+        // i (Max - Min) would overflow is the width taken first.
+        const double span = Max - Min;
         for (int32_t i = 0; i < K; ++i) {
-            double edge = Min + i * width;
+            const double part = static_cast<double>(i) * span;
+            double edge = Min + (std::isfinite(part) ? part / K : i * (span / K));
             watch.Check(edge);
             Edge[i] = edge;
         }

@@ -6,8 +6,9 @@
 
 namespace FHIST {
 
-// K equal bins from Min to Max: Edge[i] = Min + i (Max - Min) / K is the
-// lower edge of bin i, and H[i] receives the sum of the values X[j] with
+// K equal bins from Min to Max: Edge[i] = Min + (i (Max - Min)) / K is the
+// lower edge of bin i (exact wherever it is a whole number and the limits
+// are), and H[i] receives the sum of the values X[j] with
 // Edge[i] <= X[j] < Edge[i+1] (Max for the last bin) as a percentage of the
 // sum over all bins. The bins are half-open: a value at Max, or below Min,
 // counts nowhere. When no value falls in the bins the shares are NaN. Writes

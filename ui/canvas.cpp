@@ -122,15 +122,40 @@ int32_t PointSize(int32_t size) {
     return int32_t(std::min<int64_t>(s, 1000));
 }
 
+bool SameName(const std::string& a, const char* b) { return g_ascii_strcasecmp(a.c_str(), b) == 0; }
+
+// The first of the faces metric-close to "MS Sans Serif" that is installed.
+std::string WindowFace() {
+    static const std::string face = [] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoFontFamily** families = nullptr;
+        int n = 0;
+        pango_font_map_list_families(map, &families, &n);
+        auto installed = [&](const char* family) {
+            for (int i = 0; i < n; ++i)
+                if (SameName(pango_font_family_get_name(families[i]), family)) return true;
+            return false;
+        };
+        std::string found = "MS Sans Serif";  // none of them: fontconfig decides
+        for (const char* candidate : {"Liberation Sans", "Arimo", "Arial"})
+            if (installed(candidate)) {
+                found = candidate;
+                break;
+            }
+        g_free(families);
+        g_object_unref(map);
+        return found;
+    }();
+    return face;
+}
+
 // A laid-out line of text in a canvas font, with its logical box.
 class Layout {
 public:
     Layout(const TFont& font, const std::string& text) {
         layout_ = pango_layout_new(Engine().Context());
         PangoFontDescription* desc = pango_font_description_new();
-        std::string family = font.Name;
-        if (family.empty() || g_ascii_strcasecmp(family.c_str(), "default") == 0) family = "Sans";
-        pango_font_description_set_family(desc, family.c_str());
+        pango_font_description_set_family(desc, FontFace(font.Name).c_str());
         pango_font_description_set_size(desc, PointSize(font.Size) * PANGO_SCALE);
         pango_font_description_set_weight(desc, font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_style(desc, font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -443,6 +468,14 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
     Touched();
 }
+
+std::string FontFace(const std::string& name) {
+    if (name.empty() || SameName(name, "default")) return "Sans";
+    if (SameName(name, "MS Sans Serif")) return WindowFace();
+    return name;
+}
+
+double FontPixels(int32_t size) { return PointSize(size) * 96.0 / 72.0; }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
     std::lock_guard<std::mutex> hold(Engine().Lock());

@@ -156,6 +156,19 @@ struct TFont {
     TFontStyles Style;
 };
 
+// The installed family that a font named `name` is drawn with, on the
+// raster and on the screen alike. The windows are laid out for "MS Sans
+// Serif", a face Linux does not have, and fontconfig's stand-in for it is
+// usually far wider; the program maps that name itself to Liberation Sans
+// (Arial's metrics, which are close to MS Sans Serif's), or Arimo or Arial
+// when that is missing, so that the layouts hold whatever the user's
+// fontconfig prefers. "default" or an empty name give "Sans"; any other
+// name is left to fontconfig.
+std::string FontFace(const std::string& name);
+// The em height in pixels of a font of `size` points (as TFont::Size
+// counts them) at the 96 dpi of every layout: 8 points are 10.67 pixels.
+double FontPixels(int32_t size);
+
 // One TextOut call as tests see it: where, what, and with which font and
 // brush (the colours as they were set, not resolved).
 struct TTextCall {

@@ -1,6 +1,7 @@
 #include "ui/extctrls.h"
 
 #include "ui/forms.h"
+#include "ui/peer.h"
 
 namespace ui {
 
@@ -9,6 +10,12 @@ TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105);
 TCanvas& TImage::Canvas() {
     if (picture_.Bitmap().Empty()) picture_.Bitmap().SetSize(Width(), Height());
     return picture_.Bitmap().Canvas();
+}
+
+void TImage::SetTransparent(bool v) {
+    if (v == transparent_) return;
+    transparent_ = v;
+    Changed(chPicture);
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) { Application.TimerChanged(this); }

@@ -30,9 +30,14 @@ public:
     // The picture's canvas; an empty picture first becomes a white bitmap
     // of the image's size.
     TCanvas& Canvas();
+    // A transparent image shows what lies beneath it wherever its bitmap has
+    // the colour of its bottom-left pixel.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool v);
 
 private:
     TPicture picture_;
+    bool transparent_ = false;
 };
 
 // Runs OnTimer every Interval milliseconds while Enabled (and Interval is

@@ -86,12 +86,19 @@ void TForm::MenuChanged() {
     AlignControls();
 }
 
+bool TForm::CentredOnShow() const {
+    return position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
+           position_ == poOwnerFormCenter;
+}
+
 void TForm::SetVisible(bool v) {
-    if (v == Visible()) return;
+    if (v == Visible()) {
+        if (v) Changed(chVisible);
+        return;
+    }
     if (v) {
         CreateHandle();
-        if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
-            position_ == poOwnerFormCenter)
+        if (CentredOnShow())
             SetBounds((Screen.Width() - Width()) / 2, (Screen.Height() - Height()) / 2, Width(), Height());
         TWinControl::SetVisible(true);
         if (OnShow) OnShow(this);
@@ -320,6 +327,20 @@ void TApplication::Guard(const std::function<void()>& fn) {
     }
 }
 
+void TApplication::TerminationRequested(int signal) {
+    if (terminationHandling_) return;
+    terminationHandling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{terminationHandling_};
+    if (!OnTerminationRequest) {
+        Terminate();
+        return;
+    }
+    Guard([&] { OnTerminationRequest(signal); });
+}
+
 void TApplication::ShowException(const std::string& message) {
     TMessageRequest r;
     r.Kind = TMessageKind::Error;
@@ -367,6 +388,7 @@ int64_t TApplication::ClockMs() const { return rt::MonotonicMs() + clockOffset_;
 
 void TApplication::ResetForTesting() {
     terminated_ = false;
+    terminationHandling_ = false;
     queue_.clear();
     clockOffset_ = 0;
     SetMainForm(nullptr);

@@ -48,14 +48,19 @@ public:
     void SetBorderIcons(TBorderIcons icons);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle s);
-    // poScreenCenter centres the form on the screen whenever it is shown.
+    // poScreenCenter centres the form on the screen whenever it is shown
+    // (so do the other centring positions: this library has one screen and
+    // places no form over another).
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
+    bool CentredOnShow() const;
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
 
-    // Showing and hiding run OnShow and OnHide.
+    // Showing and hiding run OnShow and OnHide. Showing a form that is
+    // shown already runs nothing; its window comes back if it was
+    // minimised.
     void SetVisible(bool v) override;
     // Closing: a modal form gets the result mrCancel and its modal loop
     // ends (OnClose then runs there); any other form runs OnClose with the
@@ -159,6 +164,14 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
+    // The program is asked from outside to end (SIGINT, SIGTERM, SIGHUP).
+    // The widget set calls this from its message loop, never inside the
+    // signal handler. Runs OnTerminationRequest guarded, as a handler is run
+    // (without one: Terminate); a request that arrives while one is being
+    // handled is dropped.
+    void TerminationRequested(int signal);
+    std::function<void(int signal)> OnTerminationRequest;
+
     // Runs `fn` as an event handler is run: an error that escapes it is
     // shown in the error box and the caller goes on. Failures of the seam
     // itself (ESeamFailure) pass through. Every handler of the program runs
@@ -208,6 +221,7 @@ private:
     TForm* mainForm_ = nullptr;
     int mainNote_ = 0;
     bool terminated_ = false;
+    bool terminationHandling_ = false;
     std::deque<std::function<void()>> queue_;
     std::vector<TForm*> released_;
     std::vector<TTimer*> timers_;

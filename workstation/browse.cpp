@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "workstation/fullchart.h"
 #include "workstation/recording.h"
 
 namespace browse {
@@ -98,9 +99,10 @@ std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, int32_t span) 
 }
 
 std::optional<int64_t> MarkerOffset(int64_t size, int32_t markerX, int32_t width) {
-    if (width <= 100) return std::nullopt;
-    const int64_t area = std::max<int64_t>(size - kHeader - kTrailer, 0);
-    const double q = static_cast<double>(area) * (static_cast<double>(markerX) - 50) / (static_cast<double>(width) - 100);
+    if (width <= 102) return std::nullopt;
+    const chart::TFullChartPlan plan = chart::PlanFullChart(rec::RecordCount(size));
+    const double drawn = static_cast<double>(kRecord * plan.Count * plan.Step);
+    const double q = drawn * (static_cast<double>(markerX) - 50) / (static_cast<double>(width) - 102);
     return OffsetInRecords(size, q);
 }
 

@@ -76,9 +76,11 @@ int32_t TimeSpan(uint32_t first, uint32_t last);
 // still gives an offset JumpPage places.
 std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, int32_t span);
 
-// The jump to the marker: p = 8 + q, q = (Size - 16) * (markerX - 50) /
-// (width - 100) in floating point, rounded and kept as for TimeOffset. No
-// answer for a chart without a plot (width 100 or less).
+// The jump to the marker: to the record the full-recording chart draws under
+// it. The chart draws point i of Count at x = 50 + (width - 102) i div Count,
+// record i Step (chart::PlanFullChart), so p = 8 + q with q = 20 Count Step
+// (markerX - 50) / (width - 102) in floating point, rounded and kept as for
+// TimeOffset. No answer for a chart without a plot (width 102 or less).
 std::optional<int64_t> MarkerOffset(int64_t size, int32_t markerX, int32_t width);
 
 }  // namespace browse

@@ -14,11 +14,7 @@ int64_t WaitBeforeSample(int64_t now, int64_t last) {
     return passed < 0 ? TIMERWORKINTERVAL : TIMERWORKINTERVAL - passed;
 }
 
-double ReadNumber(std::string_view text) {
-    const double v = rt::StrToFloat(text);
-    if (!std::isfinite(v)) throw rt::EConvertError("\"" + std::string(text) + "\" is an invalid float");
-    return v;
-}
+double ReadNumber(std::string_view text) { return rt::StrToFiniteFloat(text); }
 
 TFit FitPair(int32_t N, const double* X, const double* Y) {
     TFit fit;

@@ -72,6 +72,8 @@ void TForm1::StartClick(ui::TObject*) {
     info.Add("Object information: ");
     info.EndUpdate();
     if (ShowInfoFlag) DlgInfo->ShowModal();
+    // Told to end (a signal) while the description was shown: no recording.
+    if (ui::Application.Terminated()) return;
 
     InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
     InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
@@ -101,6 +103,7 @@ void TForm1::StartClick(ui::TObject*) {
         throw;
     }
     AcqWritePos = rec::HeaderSize;
+    BeginDurableRecording();
     const int64_t session = ++AcqSession;
     Stopped = false;
     Paused = false;
@@ -244,11 +247,13 @@ void TForm1::PauseClick(ui::TObject*) {
     Paused = !Paused;
     BtnPause->SetDown(Paused);
     EventTable.Add(AcqLastSampleTime, Paused ? "Pause" : "Resume");
+    SaveMarks();
 }
 
 void TForm1::MsgSaveClick(ui::TObject*) {
     if (Stopped) return;
     if (!EventTable.Add(AcqLastSampleTime, EditMsg->Text())) return;
+    SaveMarks();
     ++EventNo;
     const std::string text = "Event" + rt::IntToStr(EventNo);
     EditMsg->SetText(text);
@@ -267,32 +272,6 @@ void TForm1::StopClick(ui::TObject*) {
     if (AcqExchange) AcqExchange->Stop();
     ReleaseAcquisitionLink(AcqLinkSession);
     CompleteRecording();
-}
-
-void TForm1::CompleteRecording() {
-    // Each step is tried even when an earlier one failed, so a companion
-    // file that cannot be written does not cost the recording its stop time
-    // or its first page; the first error is reported at the end.
-    std::exception_ptr firstError;
-    auto step = [&](auto&& fn) {
-        try {
-            fn();
-        } catch (const ui::ESeamFailure&) {
-            throw;
-        } catch (...) {
-            if (!firstError) firstError = std::current_exception();
-        }
-    };
-    step([&] { SaveMsg(this); });
-    step([&] { SaveInfo(this); });
-    step([&] {
-        Fragment.StopTime = rt::Time();
-        if (!DataStream) return;
-        DataStream->Seek(AcqWritePos);
-        DataStream->WriteDouble(Fragment.StopTime);
-    });
-    ReloadFirstPage();
-    if (firstError) std::rethrow_exception(firstError);
 }
 
 // ---------------------------------------------------------------------------

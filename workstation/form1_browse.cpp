@@ -68,13 +68,23 @@ void TForm1::OpenClick(ui::TObject*) {
 
     // The new file is opened before its events replace the table, so a file
     // that cannot be opened leaves the table as it was, with nothing open.
-    std::unique_ptr<rec::RecordingStream> stream = rec::RecordingStream::Open(name);
+    // An interrupted recording is completed here, or read whole as it is.
+    rec::TInterruption interrupted;
+    std::unique_ptr<rec::RecordingStream> stream = rec::RecordingStream::OpenRecording(name, interrupted);
     auto events = std::make_unique<TPhysEvent>();
-    if (!rec::LoadMsg(name, *events)) ui::ShowMessage(rec::MsgNoEventFile);
+    try {
+        if (!rec::LoadMsg(name, *events)) ui::ShowMessage(rec::MsgNoEventFile);
+    } catch (const rec::EFileError& e) {
+        // An event file that cannot be read (a pipe or a device of that
+        // name, a read error) costs the marks, not the samples.
+        events->Clear();
+        ui::Application.ShowException(e.what());
+    }
 
     DataStream = std::move(stream);
     DataFileName = name;
     EventTable = *events;
+    if (interrupted.Interrupted) ui::ShowMessage(rec::InterruptionMessage(name, interrupted));
 
     if (ShowInfoFlag) {
         // A description that cannot be read is reported; the recording still

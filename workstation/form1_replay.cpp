@@ -96,11 +96,11 @@ void TForm1::GoSmoothlyTimer() {
     rec::RecordingStream& s = *DataStream;
     if (s.Position() < rec::HeaderSize) s.Seek(rec::HeaderSize);
 
-    // A step needs a whole record at the position. Without one (the replay
-    // was started at the end of the recording) it shows nothing, changes
-    // nothing, and the replay ends.
+    // A step needs a whole record between the position and the stop time.
+    // Without one (the replay was started at the end of the recording) it
+    // shows nothing, changes nothing, and the replay ends.
     SampleRecord r;
-    if (s.ReadRecords(&r, 1) != 1) {
+    if (s.RecordsLeft() < 1 || s.ReadRecords(&r, 1) != 1) {
         GoingSmoothly = false;
         return;
     }

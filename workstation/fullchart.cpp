@@ -100,21 +100,24 @@ uint32_t U32At(const uint8_t* p) {
 
 }  // namespace
 
-TFullChartPlan PlanFullChart(int64_t N) {
+TFullChartPlan ThinRecords(int64_t N, int32_t most) {
     TFullChartPlan p;
-    if (N <= 0) return p;
-    p.Count = static_cast<int32_t>(std::min<int64_t>(N, SIZEGRAPH));
-    p.Step = N < SIZEGRAPH ? 1 : N / SIZEGRAPH;
+    if (N <= 0 || most <= 0) return p;
+    p.Step = (N + most - 1) / most;
+    p.Count = static_cast<int32_t>((N + p.Step - 1) / p.Step);
     return p;
 }
+
+TFullChartPlan PlanFullChart(int64_t N) { return ThinRecords(N, SIZEGRAPH); }
 
 int32_t FullChartX(int32_t i, int32_t Count, int32_t W) {
     return 50 + static_cast<int32_t>((int64_t(W) - 102) * i / Count);
 }
 
-int32_t EventMarkX(double seconds, int64_t startSecond, int64_t endSecond, int32_t W) {
-    const double span = static_cast<double>(endSecond - startSecond);
-    return 50 + RoundPixel((seconds - static_cast<double>(startSecond)) / span * static_cast<double>(W - 102));
+int32_t EventMarkX(double seconds, int64_t firstMs, int64_t lastMs, int32_t xLast) {
+    if (lastMs <= firstMs) return 50;
+    const double share = (1000.0 * seconds - static_cast<double>(firstMs)) / static_cast<double>(lastMs - firstMs);
+    return 50 + RoundPixel(share * static_cast<double>(xLast - 50));
 }
 
 void ShowFullDinamicGraphic(const TForm1State& s, const TChartImage& image3) {
@@ -187,11 +190,12 @@ void ShowFullGraphic(TForm1State& s, const TChartImage& image3) {
             c.Pen.Color = s.AxisGraphColor;
             c.Pen.Style = ui::psDot;
             const int32_t count = std::clamp(s.EventTable.Count, 0, TPhysEvent::Slots);
+            const int32_t xLast = FullChartX(plan.Count - 1, plan.Count, W);
             int32_t row = 0;
             int32_t timeRow = 0;
             for (int32_t k = 0; k < count; ++k) {
                 const double t = s.EventTable.Times[k];
-                const int32_t x = EventMarkX(t, startSecond, endSecond, W);
+                const int32_t x = EventMarkX(t, firstMs, lastMs, xLast);
                 c.Line(x, 1, x, H);
                 c.TextOut(x + 3, 5 + 15 * row, s.EventTable.Texts[k].str());
                 c.TextOut(x + 3, H - 20 - 10 * timeRow, SMPFUNCS::CONVERTTIME(t));

@@ -25,22 +25,30 @@ namespace chart {
 // The largest number of records drawn on the chart.
 inline constexpr int32_t SIZEGRAPH = 10000;
 
-// Which records of an N-record file the chart draws: Count records, numbers
-// 0, Step, 2 * Step, ... (Count = min(N, SIZEGRAPH); Step = 1 below
-// SIZEGRAPH records, N div SIZEGRAPH from there on).
+// Which of N consecutive records a plot of at most `most` points draws:
+// Count records, numbers 0, Step, 2 * Step, ..., with Step = ceiling of
+// N / most and Count = ceiling of N / Step. The records drawn span all N:
+// the last one lies less than Step records before the end, so the time axis
+// and the marks laid over the whole stretch agree with the trace.
 struct TFullChartPlan {
     int32_t Count = 0;
     int64_t Step = 1;
 };
+TFullChartPlan ThinRecords(int64_t N, int32_t most);
+
+// The records of an N-record file the chart draws: ThinRecords(N, SIZEGRAPH).
 TFullChartPlan PlanFullChart(int64_t N);
 
 // x of drawn point i (0..Count-1): 50 + (W - 102) * i div Count.
 int32_t FullChartX(int32_t i, int32_t Count, int32_t W);
 
-// x of an event mark at `seconds`, between the start and end seconds of the
-// trace: 50 + round((seconds - start) / (end - start) * (W - 102)). Equal
-// start and end give no number, and the mark lies on x = 50.
-int32_t EventMarkX(double seconds, int64_t startSecond, int64_t endSecond, int32_t W);
+// x of an event mark at `seconds` on a trace whose first point, at x = 50,
+// is a record of firstMs and whose last point, at xLast, a record of lastMs:
+// 50 + round((1000 seconds - firstMs) / (lastMs - firstMs) * (xLast - 50)).
+// A mark thus stands where the trace shows its time, whatever the whole
+// seconds the axis labels read. A trace without a span (one record, or times
+// that do not rise) puts every mark on x = 50.
+int32_t EventMarkX(double seconds, int64_t firstMs, int64_t lastMs, int32_t xLast);
 
 // The middle of the plot, where every redraw from the file puts the marker:
 // (W - 100) div 2 + 50.

@@ -1,16 +1,21 @@
 #include "workstation/paramdlg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "device/daqsetup.h"
 #include "runtime/files.h"
 #include "runtime/inifile.h"
 #include "runtime/textconv.h"
+#include "ui/dialogs.h"
+#include "workstation/unit1.h"
 
 TParamDlg* ParamDlg = nullptr;
 
@@ -22,19 +27,31 @@ namespace {
 std::string Key(char prefix, int i) { return std::string(1, prefix) + char('1' + i); }
 
 // The INI reader takes an unreadable file for an empty one; loading the
-// defaults then would silently replace the operator's coefficients.
+// defaults then would silently replace the operator's coefficients. A named
+// pipe is not waited on, and a file far larger than eight short lines is no
+// coefficient file and is not read whole.
 void RequireReadable(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    int err = 0;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string reason;
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return;
-        err = errno;
+        reason = std::strerror(errno);
     } else {
+        struct stat st {};
         char probe;
-        if (::read(fd, &probe, 1) < 0) err = errno;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            reason = "it is not a regular file";
+        else if (st.st_size > COEF_FILE_MAX_BYTES)
+            reason = "it is too large for a coefficient file";
+        else if (::read(fd, &probe, 1) < 0)
+            reason = std::strerror(errno);
         ::close(fd);
     }
-    if (err != 0) throw rt::EFOpenError("Unable to open file \"" + fileName + "\": " + std::strerror(err));
+    if (!reason.empty()) throw rt::EFOpenError("Unable to open file \"" + fileName + "\": " + reason);
+}
+
+bool EndsWithNoCase(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && rt::SameText(std::string_view(s).substr(s.size() - tail.size()), tail);
 }
 
 }  // namespace
@@ -46,6 +63,26 @@ TCoefTexts ReadCoefFile(const std::string& fileName) {
     for (int i = 0; i < 4; ++i) t.A[size_t(i)] = ini.ReadString(COEF_SECTION, Key('a', i), "0");
     for (int i = 0; i < 4; ++i) t.B[size_t(i)] = ini.ReadString(COEF_SECTION, Key('b', i), "1");
     return t;
+}
+
+bool IsRecordingFile(const std::string& fileName, const std::string& openRecording) {
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) return false;
+    if (!openRecording.empty() && std::filesystem::equivalent(fileName, openRecording, ec) && !ec) return true;
+    for (const char* ext : {".dat", ".evt"})
+        if (EndsWithNoCase(fileName, ext)) return true;
+    // Text never holds a NUL byte; samples, times and event slots do.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool binary = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buf[65536];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        binary = n > 0 && std::memchr(buf, 0, size_t(n)) != nullptr;
+    }
+    ::close(fd);
+    return binary;
 }
 
 void WriteCoefFile(const std::string& fileName, const TCoefTexts& texts) {
@@ -110,6 +147,12 @@ void TParamDlg::BitBtn3Click(ui::TObject*) {
 
 void TParamDlg::BitBtn4Click(ui::TObject*) {
     if (!SaveDialog1->Execute()) return;
+    // The INI writer would append its text to the samples and take the
+    // stop time for a line of its own.
+    if (IsRecordingFile(SaveDialog1->FileName, Form1 && Form1->DataStream ? Form1->DataStream->FileName() : "")) {
+        ui::ShowMessage(MSG_COEF_OVER_RECORDING);
+        return;
+    }
     const TCoefEdits e = CoefEdits(*this);
     TCoefTexts t;
     for (size_t i = 0; i < 4; ++i) t.A[i] = e.A[i]->Text();
@@ -157,14 +200,8 @@ bool ReadWhole(const ui::TEdit* e, int32_t& v) {
     return true;
 }
 
-// "Inf" and "Nan" convert, but no calibration, table entry or threshold is
-// meant by them.
-bool ReadReal(const std::string& text, double& v) {
-    double r;
-    if (!rt::TryStrToFloat(text, r) || !std::isfinite(r)) return false;
-    v = r;
-    return true;
-}
+// No calibration, table entry or threshold is meant by "Inf" or "Nan".
+bool ReadReal(const std::string& text, double& v) { return rt::TryStrToFiniteFloat(text, v); }
 
 }  // namespace
 

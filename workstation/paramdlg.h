@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "forms/paramdlg.h"
@@ -23,10 +24,20 @@ struct TCoefTexts {
     std::array<std::string, 4> B;
 };
 
+// No coefficient file comes near this size; a larger file is refused unread.
+inline constexpr int64_t COEF_FILE_MAX_BYTES = 1 << 20;
+inline constexpr const char* MSG_COEF_OVER_RECORDING = "Unable to save the coefficients over a recording!";
+
 // Reads the coefficient file: a missing file, section or key gives "0" for
-// an a and "1" for a b. A file that exists but cannot be read raises
+// an a and "1" for a b. A file that exists but cannot be read, anything but
+// a regular file, and a file larger than COEF_FILE_MAX_BYTES raise
 // rt::EFOpenError naming it.
 TCoefTexts ReadCoefFile(const std::string& fileName);
+// Whether saving coefficients to fileName would write into a recording: the
+// open recording itself (openRecording, empty when none), an existing file
+// named as a recording or event file (".dat", ".evt", any case), or an
+// existing file holding binary bytes (a NUL), which no text file holds.
+bool IsRecordingFile(const std::string& fileName, const std::string& openRecording);
 // Writes "a1".."a4" then "b1".."b4" into the section "Coef", keeping the
 // file's other sections and keys; an empty text removes its key instead.
 // Raises rt::EFCreateError when the file cannot be written (it is then left

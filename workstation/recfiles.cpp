@@ -39,21 +39,30 @@ struct Fd {
   Fd& operator=(const Fd&) = delete;
 };
 
-// Creates or truncates path and writes the bytes; any failure, closing
-// included, throws.
+// Writes the bytes as the whole content of path, creating it when missing.
+// The old content is overwritten in place and cut to the new length only
+// afterwards, so a program killed in the middle leaves the old bytes or the
+// new ones, never an empty file (an event file always has its full size).
+// Anything but a regular file is refused before a byte is written; any
+// failure, closing included, throws.
 void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
-  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
   if (f.fd < 0) throw EFileError("Unable to create file \"" + path + "\": " + Reason(errno));
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw EFileError("Unable to create file \"" + path + "\": it is not a regular file");
   const auto* p = static_cast<const uint8_t*>(data);
   std::size_t done = 0;
   while (done < n) {
-    ssize_t r = ::write(f.fd, p + done, n - done);
+    ssize_t r = ::pwrite(f.fd, p + done, n - done, static_cast<off_t>(done));
     if (r < 0) {
       if (errno == EINTR) continue;
       throw EFileError("Stream write error: \"" + path + "\": " + Reason(errno));
     }
     done += static_cast<std::size_t>(r);
   }
+  if (::ftruncate(f.fd, static_cast<off_t>(n)) != 0)
+    throw EFileError("Stream write error: \"" + path + "\": " + Reason(errno));
   const int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) throw EFileError("Stream write error: \"" + path + "\": " + Reason(errno));
@@ -62,18 +71,25 @@ void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
 // Opens path for reading; -1 when no file of that name exists, throws when it
 // exists but cannot be opened. A directory of that name (also through a
 // symbolic link) is no file: it counts as missing, as the runtime's file
-// existence test has it, so the caller reports the missing companion.
+// existence test has it, so the caller reports the missing companion. A
+// named pipe or a device is refused with an error naming it, without
+// waiting for a writer.
 int OpenExisting(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return -1;
     throw EFileError("Unable to open file \"" + path + "\": " + Reason(errno));
   }
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EFileError("Unable to open file \"" + path + "\": it is not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

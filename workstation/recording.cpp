@@ -1,12 +1,15 @@
 #include "workstation/recording.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
 double* TData::Channel(int ch) {
@@ -52,6 +55,28 @@ int64_t RecordCount(int64_t size) {
   return size < HeaderSize + RecordSize + TrailerSize ? 0 : (size - HeaderSize - TrailerSize) / RecordSize;
 }
 
+int64_t InterruptedRecordCount(int64_t size) {
+  if (size < HeaderSize) return -1;
+  if (size >= HeaderSize + TrailerSize && (size - HeaderSize - TrailerSize) % RecordSize == 0) return -1;
+  return (size - HeaderSize) / RecordSize;
+}
+
+double CompletedStopTime(double startTime, uint32_t lastTimeMs) {
+  double t = startTime + lastTimeMs / 86400000.0;
+  if (t >= 1) t -= std::floor(t);
+  return t;
+}
+
+std::string InterruptionMessage(const std::string& path, const TInterruption& found) {
+  const std::string records = std::to_string(found.Records) + (found.Records == 1 ? " record" : " records");
+  const std::string cut = found.CutBytes > 0 ? " A last record cut off in the middle of its write was dropped." : "";
+  if (found.Completed)
+    return "The recording \"" + path + "\" had been interrupted. Its " + records +
+           " were kept and the file was completed with a stop time." + cut;
+  return "The recording \"" + path + "\" had been interrupted. It cannot be completed (" + found.Reason +
+         "), so the file was left as it was; all its " + records + " are shown.";
+}
+
 bool IsRecordBoundary(int64_t offset) { return (offset - HeaderSize) % RecordSize == 0; }
 
 int64_t AlignForward(int64_t offset) {
@@ -64,25 +89,28 @@ int64_t AlignForward(int64_t offset) {
 
 std::string_view CutUtf8(std::string_view s, std::size_t maxBytes) {
   if (s.size() > maxBytes) s = s.substr(0, maxBytes);
-  // Find the lead byte of the last character (at most 3 continuation bytes
-  // follow one) and drop that character if its sequence is not complete.
-  std::size_t n = s.size();
-  std::size_t lead = n;
-  for (std::size_t back = 1; back <= 4 && back <= n; ++back) {
-    const auto c = static_cast<uint8_t>(s[n - back]);
-    if ((c & 0xC0) != 0x80) {
-      lead = n - back;
-      break;
+  // Drop the last character while its sequence is incomplete: what remains
+  // may end in another incomplete one (broken text, "\xE2\xE2\x82"), and a
+  // text that still ended in one would lose it at the next load instead.
+  for (;;) {
+    // The lead byte of the last character: at most 3 continuation bytes follow one.
+    const std::size_t n = s.size();
+    std::size_t lead = n;
+    for (std::size_t back = 1; back <= 4 && back <= n; ++back) {
+      if ((static_cast<uint8_t>(s[n - back]) & 0xC0) != 0x80) {
+        lead = n - back;
+        break;
+      }
     }
+    if (lead == n) return s;  // no lead byte among the last four: not UTF-8 we can judge
+    const auto c = static_cast<uint8_t>(s[lead]);
+    std::size_t need = 1;
+    if ((c & 0xE0) == 0xC0) need = 2;
+    else if ((c & 0xF0) == 0xE0) need = 3;
+    else if ((c & 0xF8) == 0xF0) need = 4;
+    if (lead + need <= n) return s;
+    s = s.substr(0, lead);
   }
-  if (lead == n) return s;  // no lead byte among the last four: not UTF-8 we can judge
-  const auto c = static_cast<uint8_t>(s[lead]);
-  std::size_t need = 1;
-  if ((c & 0xE0) == 0xC0) need = 2;
-  else if ((c & 0xF0) == 0xE0) need = 3;
-  else if ((c & 0xF8) == 0xF0) need = 4;
-  if (lead + need > n) s = s.substr(0, lead);
-  return s;
 }
 
 static void PutU32(uint8_t* p, uint32_t v) {
@@ -128,29 +156,161 @@ static std::string SysReason() { return std::strerror(errno); }
 RecordingStream::RecordingStream(int fd, std::string path, bool writable)
     : fd_(fd), path_(std::move(path)), writable_(writable) {}
 
-RecordingStream::~RecordingStream() { ::close(fd_); }
+RecordingStream::~RecordingStream() {
+  StopFlushing();
+  ::close(fd_);
+}
+
+namespace {
+
+// Opens path without waiting for a pipe's other end, and refuses anything
+// but a regular file; `verb` says what failed ("open", "create").
+int OpenRegular(const std::string& path, int flags, const char* verb) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) throw EFileError(std::string("Unable to ") + verb + " file \"" + path + "\": " + SysReason());
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EFileError(std::string("Unable to ") + verb + " file \"" + path + "\": it is not a regular file");
+  }
+  // Reads and writes of a regular file never wait anyway; the flag only
+  // kept the open from waiting.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Appends the stop time to the interrupted recording open on fd (read and
+// write), dropping a record cut in its write first. Empty on success, else
+// why the file was left as it was.
+std::string CompleteInterrupted(int fd, int64_t size, TInterruption& found) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return "another program is recording into it";
+  uint8_t start[8];
+  uint8_t last[4] = {};
+  const int64_t end = HeaderSize + RecordSize * found.Records;
+  if (::pread(fd, start, 8, 0) != 8 ||
+      (found.Records > 0 && ::pread(fd, last, 4, static_cast<off_t>(end - RecordSize)) != 4))
+    return SysReason();
+  uint8_t stop[8];
+  EncodeDouble(CompletedStopTime(DecodeDouble(start), GetU32(last)), stop);
+  errno = 0;
+  // The stop time goes over the cut record's first bytes, so the file is
+  // never shorter than it was until it is complete.
+  if (::pwrite(fd, stop, 8, static_cast<off_t>(end)) != 8) {
+    const std::string reason = errno != 0 ? SysReason() : "short write";
+    // Back to the bytes it had; if even that fails, the cut record's bytes
+    // are all that changed.
+    const int restored = ::ftruncate(fd, static_cast<off_t>(size));
+    (void)restored;
+    return reason;
+  }
+  if (::ftruncate(fd, static_cast<off_t>(end + TrailerSize)) != 0 || ::fdatasync(fd) != 0) return SysReason();
+  return {};
+}
+
+}  // namespace
 
 std::unique_ptr<RecordingStream> RecordingStream::Open(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFileError("Unable to open file \"" + path + "\": " + SysReason());
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw EFileError("Unable to open file \"" + path + "\": " + std::strerror(EISDIR));
+  return std::unique_ptr<RecordingStream>(new RecordingStream(OpenRegular(path, O_RDONLY, "open"), path, false));
+}
+
+std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::string& path, TInterruption& found) {
+  found = TInterruption{};
+  std::unique_ptr<RecordingStream> s = Open(path);
+  const int64_t size = s->FileSize();
+  const int64_t n = InterruptedRecordCount(size);
+  if (n < 0) return s;
+  // Only what this program writes is completed: a start time that is a time
+  // of day (a fraction of a day, counted in milliseconds) and a first record
+  // at 0 ms. Any other file opened by mistake (a description chosen through
+  // "All Files") is read as it always was and never written to.
+  uint8_t head[12] = {};
+  const std::size_t got = s->ReadAt(0, head, n > 0 ? 12 : 8);
+  const double start = DecodeDouble(head);
+  if (got < 8 || !(start == 0 || (start >= 1e-9 && start < 1)) || (n > 0 && (got < 12 || GetU32(head + 8) != 0)))
+    return s;
+  found.Interrupted = true;
+  found.Records = n;
+  found.CutBytes = size - HeaderSize - RecordSize * n;
+
+  const int rw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (rw < 0) {
+    found.Reason = SysReason();
+  } else {
+    // The name must still lead to the file opened for reading.
+    struct stat st, mine;
+    if (::fstat(rw, &st) != 0 || ::fstat(s->fd_, &mine) != 0 || st.st_ino != mine.st_ino || st.st_dev != mine.st_dev)
+      found.Reason = "the file changed while it was opened";
+    else
+      found.Reason = CompleteInterrupted(rw, size, found);
+    ::close(rw);
   }
-  return std::unique_ptr<RecordingStream>(new RecordingStream(fd, path, false));
+  if (found.Reason.empty()) {
+    found.Completed = true;
+    return s;
+  }
+  // Read as it is: the records, then a stop time that only memory holds.
+  uint8_t last[4] = {};
+  if (n > 0) s->ReadAt(HeaderSize + RecordSize * (n - 1), last, 4);
+  EncodeDouble(CompletedStopTime(start, GetU32(last)), s->stopBytes_);
+  s->virtualStop_ = true;
+  return s;
 }
 
 std::unique_ptr<RecordingStream> RecordingStream::Create(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw EFileError("Unable to create file \"" + path + "\": " + SysReason());
+  const int fd = OpenRegular(path, O_RDWR | O_CREAT, "create");
+  if (::ftruncate(fd, 0) != 0) {
+    const std::string reason = SysReason();
+    ::close(fd);
+    throw EFileError("Unable to create file \"" + path + "\": " + reason);
+  }
+  // Taken at once or not at all: only another program's Open waits on it.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   return std::unique_ptr<RecordingStream>(new RecordingStream(fd, path, true));
 }
 
-int64_t RecordingStream::Size() const {
+void RecordingStream::Truncate(int64_t size) {
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+    throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+}
+
+void RecordingStream::Sync() {
+  if (::fdatasync(fd_) != 0) throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+}
+
+void RecordingStream::StartFlushing(int periodMs) {
+  StopFlushing();
+  flushStop_ = false;
+  flusher_ = std::thread([this, periodMs] {
+    std::unique_lock<std::mutex> lock(flushMutex_);
+    while (!flushWake_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return flushStop_; })) {
+      lock.unlock();
+      // A failure shows again at the next write or at Stop's own flush.
+      ::fdatasync(fd_);
+      lock.lock();
+    }
+  });
+}
+
+void RecordingStream::StopFlushing() {
+  if (!flusher_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(flushMutex_);
+    flushStop_ = true;
+  }
+  flushWake_.notify_all();
+  flusher_.join();
+}
+
+int64_t RecordingStream::FileSize() const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) throw EFileError("Unable to read the size of \"" + path_ + "\": " + SysReason());
   return static_cast<int64_t>(st.st_size);
+}
+
+int64_t RecordingStream::Size() const {
+  const int64_t size = FileSize();
+  if (!virtualStop_ || size < HeaderSize) return size;
+  return HeaderSize + (size - HeaderSize) / RecordSize * RecordSize + TrailerSize;
 }
 
 void RecordingStream::Seek(int64_t offset) {
@@ -159,8 +319,23 @@ void RecordingStream::Seek(int64_t offset) {
 }
 
 std::size_t RecordingStream::ReadAt(int64_t offset, void* buf, std::size_t n) const {
-  std::size_t got = 0;
   auto* p = static_cast<uint8_t*>(buf);
+  if (!virtualStop_) return ReadFile(offset, p, n);
+  // A stop time held in memory stands where the whole records end.
+  const int64_t end = Size() - TrailerSize;
+  std::size_t got = 0;
+  if (offset < end) {
+    const auto inFile = static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(n), end - offset));
+    got = ReadFile(offset, p, inFile);
+    if (got < inFile) return got;
+  }
+  for (; got < n && offset + static_cast<int64_t>(got) < end + TrailerSize; ++got)
+    p[got] = stopBytes_[offset + static_cast<int64_t>(got) - end];
+  return got;
+}
+
+std::size_t RecordingStream::ReadFile(int64_t offset, uint8_t* p, std::size_t n) const {
+  std::size_t got = 0;
   while (got < n) {
     ssize_t r = ::pread(fd_, p + got, n - got, static_cast<off_t>(offset + static_cast<int64_t>(got)));
     if (r < 0) {
@@ -280,6 +455,11 @@ void RecordingStream::WriteRecord(const SampleRecord& r) {
   Write(b, RecordSize);
 }
 
+int64_t RecordingStream::RecordsLeft() const {
+  const int64_t bytes = HeaderSize + RecordSize * RecordCount() - pos_;
+  return bytes > 0 ? bytes / RecordSize : 0;
+}
+
 std::span<const uint8_t> RecordingStream::ReadRecordBlock(int32_t n) {
   const int32_t want = std::clamp(n, 0, TData::Capacity);
   const std::size_t bytes = static_cast<std::size_t>(want) * RecordSize;
@@ -323,7 +503,8 @@ int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& d
   if (data.PointCount > TData::Capacity) data.PointCount = TData::Capacity;
   const int32_t want = data.PointCount;
 
-  const std::span<const uint8_t> block = stream.ReadRecordBlock(want);
+  const auto left = static_cast<int32_t>(std::min<int64_t>(want, stream.RecordsLeft()));
+  const std::span<const uint8_t> block = stream.ReadRecordBlock(left);
   const auto got = static_cast<int32_t>(block.size() / RecordSize);
   double* values[4] = {data.SampleValue1, data.SampleValue2, data.SampleValue3, data.SampleValue4};
   for (int32_t i = 0; i < got; ++i) {
@@ -333,6 +514,30 @@ int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& d
   }
   if (got < want) data.PointCount = got;
   return got;
+}
+
+int64_t AppendStopTime(RecordingStream& stream, int64_t& end, double stopTime, std::string& error) {
+  for (int64_t dropped = 0;; ++dropped) {
+    try {
+      stream.Seek(end);
+      stream.WriteDouble(stopTime);
+      return dropped;
+    } catch (const EFileError& e) {
+      if (error.empty()) error = e.what();
+    }
+    // The stop time may have gone in part: back to the last whole record,
+    // and one more.
+    try {
+      if (end <= HeaderSize) {
+        stream.Truncate(HeaderSize);
+        return -1;
+      }
+      stream.Truncate(end - RecordSize);
+      end -= RecordSize;
+    } catch (const EFileError&) {
+      return -1;
+    }
+  }
 }
 
 void WriteRecordingFile(const std::string& path, double startTime, const SampleRecord* records, int64_t n,

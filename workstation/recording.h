@@ -8,9 +8,12 @@
 // time from the last 8 bytes, whatever they hold.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -106,6 +109,31 @@ class EFileError : public std::runtime_error {
 // 0 for files too short to hold a record.
 int64_t RecordCount(int64_t size);
 
+// A recording that ended without Stop (the program killed, the power cut)
+// has no stop time: 8 + 20·N bytes, or more when its last record was cut in
+// the middle of its write. Only 16 + 20·N is the complete layout, so every
+// size of at least 8 bytes that is not is taken as interrupted. Returns the
+// N whole records of such a file, or -1 for a complete (or a too short) one.
+int64_t InterruptedRecordCount(int64_t size);
+
+// The stop time given to an interrupted recording: its start time plus the
+// last record's TimeMs, as a day fraction again (past midnight it wraps, as
+// a stop time does).
+double CompletedStopTime(double startTime, uint32_t lastTimeMs);
+
+// What opening found at the end of a recording file.
+struct TInterruption {
+  bool Interrupted = false;  // the file had no stop time
+  bool Completed = false;    // and now has one: a cut record dropped, the stop time appended
+  int64_t Records = 0;       // whole records of the interrupted file
+  int64_t CutBytes = 0;      // bytes of a last record cut in the middle of its write
+  std::string Reason;        // why an interrupted file was left as it was
+};
+
+// The one message that tells the user an interrupted recording was opened,
+// completed or read as it is.
+std::string InterruptionMessage(const std::string& path, const TInterruption& found);
+
 // Whether a byte offset starts a record (offset - 8 is a multiple of 20).
 bool IsRecordBoundary(int64_t offset);
 
@@ -114,7 +142,9 @@ bool IsRecordBoundary(int64_t offset);
 int64_t AlignForward(int64_t offset);
 
 // The longest prefix of s of at most maxBytes bytes that does not end inside a
-// UTF-8 character: a multi-byte sequence missing its last bytes is dropped.
+// UTF-8 character: a multi-byte sequence missing its last bytes is dropped,
+// and so is the one before it when that is incomplete too, so the result is
+// cut again to itself and a text survives any number of load/save cycles.
 std::string_view CutUtf8(std::string_view s, std::size_t maxBytes);
 
 void EncodeRecord(const SampleRecord& r, uint8_t* out);  // RecordSize bytes
@@ -133,9 +163,21 @@ class RecordWriter;
 // that is being written.
 class RecordingStream {
  public:
-  // Opens an existing file for reading only.
+  // Opens an existing file for reading only. Anything but a regular file (a
+  // named pipe, a device, a folder) is refused with EFileError naming it,
+  // and opening never waits for a writer.
   static std::unique_ptr<RecordingStream> Open(const std::string& path);
-  // Creates the file, or truncates an existing one, for reading and writing.
+  // Open for a recording to browse: an interrupted recording is completed on
+  // disk (a cut last record dropped, the stop time appended) and opened
+  // whole. A file of another layout counts as one only when it starts as
+  // this program's recordings do (a start time of day, the first record at
+  // 0 ms); any other file is read as Open reads it and left untouched. Where it cannot be written (a read-only medium, another program
+  // still recording into it) it is read as it is, all its records shown and
+  // its stop time taken from the last record. `found` says which.
+  static std::unique_ptr<RecordingStream> OpenRecording(const std::string& path, TInterruption& found);
+  // Creates the file, or truncates an existing one, for reading and writing;
+  // a regular file only. The file is locked against other programs' Open
+  // completing it while it is written.
   static std::unique_ptr<RecordingStream> Create(const std::string& path);
 
   ~RecordingStream();
@@ -186,6 +228,11 @@ class RecordingStream {
   // whole records were read and moves the position past them only.
   int32_t ReadRecords(SampleRecord* out, int32_t n);
 
+  // Whole records between the position and the end of the record area
+  // (RecordCount records from offset 8), 0 at or past it: what a page can
+  // take from here without reading the stop time as a record.
+  int64_t RecordsLeft() const;
+
   // Reads up to n whole records (at most one page, TData::Capacity) at the
   // position in one read and returns their raw bytes, a multiple of RecordSize;
   // the bytes stay valid until the next call. The position moves past them.
@@ -196,15 +243,38 @@ class RecordingStream {
   bool ReadStartTime(double& t) const;
   bool ReadStopTime(double& t) const;
 
+  // Cuts the file to `size` bytes (a failed write leaves no partial record);
+  // throws EFileError.
+  void Truncate(int64_t size);
+  // Puts what was written on the disk itself (fdatasync); throws EFileError.
+  void Sync();
+  // While a recording is written: a thread of its own puts the file on the
+  // disk every periodMs, so a power cut loses at most that much and the
+  // loop never waits for the disk. StopFlushing (or the destructor) ends it.
+  void StartFlushing(int periodMs);
+  void StopFlushing();
+
  private:
   RecordingStream(int fd, std::string path, bool writable);
   std::size_t ReadAt(int64_t offset, void* buf, std::size_t n) const;
+  std::size_t ReadFile(int64_t offset, uint8_t* buf, std::size_t n) const;
+  int64_t FileSize() const;
 
   int fd_;
   std::string path_;
   bool writable_;
   int64_t pos_ = 0;
   std::vector<uint8_t> buf_;  // record block buffer, at most one page
+  // An interrupted recording read as it is: its whole records are followed
+  // by this stop time, which is not in the file; bytes of a cut record are
+  // not shown.
+  bool virtualStop_ = false;
+  uint8_t stopBytes_[8] = {};
+
+  std::thread flusher_;
+  std::mutex flushMutex_;
+  std::condition_variable flushWake_;
+  bool flushStop_ = false;
 };
 
 // Writes records at the offsets it is given, through a descriptor of its
@@ -235,10 +305,21 @@ class RecordWriter {
 // time = TimeMs / 1000 and value n = raw[n-1] × b[n-1] + a[n-1]: a and b hold
 // the pairs of channels 1..4 from element 0 (pass &aCH[1] for pairs kept from
 // index 1). The position ends after the last
-// record read. With PointCount below 1 nothing is read. If the file holds fewer
-// whole records than asked for, PointCount becomes the number read, so the
-// fragment never shows samples of an earlier page. Returns the number read.
+// record read. With PointCount below 1 nothing is read. If fewer whole records
+// than asked for lie between the position and the stop time (RecordsLeft),
+// PointCount becomes the number read, so the fragment never shows samples of
+// an earlier page nor the stop time as one. Returns the number read.
 int32_t Load(RecordingStream& stream, const double* a, const double* b, TData& data);
+
+// Stop's write of the stop time at `end`, the offset after the last whole
+// record. When the file system refuses it (a full disk: the last record ends
+// within 8 bytes of a block's end), the file is cut back one more record and
+// the stop time tried there, until it fits or no record is left, so the file
+// always ends complete. `end` follows the cuts. Returns how many records were
+// given up, or -1 when the stop time could not be written at all (the file is
+// then cut back to its start time, an interrupted recording that Open
+// completes). The first failure's text goes to `error`; nothing is thrown.
+int64_t AppendStopTime(RecordingStream& stream, int64_t& end, double stopTime, std::string& error);
 
 // Writes a whole recording file with a single write (created or truncated): start
 // time, n records, stop time. Used by the page export and by tests.

@@ -91,12 +91,14 @@ public:
         field = ini_.ReadBool(sec, key, def);
     }
     // The default applies only to a missing key; a present value that is not
-    // a number (empty included) is reported and replaced by the default, and
-    // reading goes on so that the later keys and the fonts still get theirs.
+    // a finite number (empty, "nan" and "inf" included: the settings dialog
+    // could show them but never take them back) is reported and replaced by
+    // the default, and reading goes on so that the later keys and the fonts
+    // still get theirs.
     void Real(const char* sec, const std::string& key, double& field, const char* defText) {
         const double def = rt::StrToFloat(defText);
         try {
-            field = ini_.ReadFloat(sec, key, def);
+            field = ini_.ValueExists(sec, key) ? rt::StrToFiniteFloat(ini_.ReadString(sec, key, "")) : def;
         } catch (const rt::EConvertError& e) {
             field = def;
             errors_.push_back(e.what());
@@ -209,6 +211,11 @@ std::vector<std::string> ReadSettings(TForm1State& s, const std::string& fileNam
     Reader reader(file.Ini());
     TWindowPositions pos;
     VisitRows(reader, s, pos, windowFont);
+    std::vector<std::string> errors;
+    // Told at once, not first at close, where the file is refused again.
+    if (!file.Ini().LoadError().empty())
+        errors.push_back("Unable to read the settings file \"" + fileName + "\": " + file.Ini().LoadError() +
+                         ". The defaults are used and the file is left as it is.");
 
     s.MainWndTop = pos.MainWndTop;
     s.MainWndLeft = pos.MainWndLeft;
@@ -230,7 +237,8 @@ std::vector<std::string> ReadSettings(TForm1State& s, const std::string& fileNam
     s.TimerWorkInterval = std::clamp(s.TimerWorkInterval, TIMER_INTERVAL_MIN, TIMER_INTERVAL_MAX);
     s.FullCH = std::clamp(s.FullCH, FULLCH_MIN, FULLCH_MAX);
 
-    return reader.TakeErrors();
+    for (std::string& e : reader.TakeErrors()) errors.push_back(std::move(e));
+    return errors;
 }
 
 std::string WriteSettings(TForm1State& s, const std::string& fileName, const TWindowPositions& positions) {

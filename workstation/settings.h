@@ -64,7 +64,9 @@ inline constexpr int32_t FULLCH_MAX = 4;
 //
 // A real that is not a number takes its key's default and the pass goes on;
 // the returned list holds the conversion error text of each such key, in file
-// order (empty when every value read), for the window to show. Run-time fields
+// order (empty when every value read), for the window to show. A file that
+// exists but cannot be read (a named pipe or a folder of that name
+// included) reads as empty and heads the list. Run-time fields
 // are left alone.
 std::vector<std::string> ReadSettings(TForm1State& s, const std::string& fileName,
                                       const ui::TFont& windowFont);

@@ -1,5 +1,6 @@
 #include "workstation/unit1.h"
 
+#include <exception>
 #include <vector>
 
 #include "device/conect.h"
@@ -7,6 +8,7 @@
 #include "runtime/files.h"
 #include "ui/clipbrd.h"
 #include "ui/dialogs.h"
+#include "ui/interaction.h"
 #include "workstation/dlgabout.h"
 #include "workstation/dlginfo.h"
 #include "workstation/fullchart.h"
@@ -188,12 +190,22 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     // The acquisition and replay loops may be running beneath this handler;
     // they read Stopped and GoingSmoothly when control returns to them and
     // then leave the stream alone.
-    if (!Stopped) StopClick(this);
+    // A recording that cannot be completed in full (a full disk) is
+    // reported, and the program closes all the same, with its settings.
+    std::string stopError;
+    try {
+        if (!Stopped) StopClick(this);
+    } catch (const ui::ESeamFailure&) {
+        throw;
+    } catch (const std::exception& e) {
+        stopError = e.what();
+    }
     if (GoingSmoothly) GoingSmoothly = false;
     if (DataStream) {
         Stopped = true;
         DataStream.reset();
     }
+    if (!stopError.empty()) ui::Application.ShowException(stopError);
     // A settings file that cannot be written is reported; the program still
     // closes, its recording already safe.
     const std::string error = WriteSettings(*this, SettingsFileName(CONECT::EXENAME), CurrentWindowPositions());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "forms/mainform.h"
 #include "ui/binding.h"
@@ -152,9 +153,23 @@ private:
     TBoundCommands Bound_;
 
     // State of the acquisition loop (form1_acquisition.cpp).
-    // The rest of Stop once the flags are down: companion files, stop
-    // time, first page; every step is tried, the first error rethrown.
+    // The rest of Stop once the flags are down: stop time, companion
+    // files, first page; every step is tried, and every file that could
+    // not be written is reported in one error at the end.
     void CompleteRecording();
+    // Durability of the recording being written (form1_durability.cpp).
+    // After Start has created the file: the flush every second, and the
+    // event and description files written at once.
+    void BeginDurableRecording();
+    // After a mark, a pause or a resume: the event file as it stands now.
+    void SaveMarks();
+    // The event file, then the description file; each failure's text is
+    // added to `errors`.
+    void SaveCompanions(std::vector<std::string>& errors);
+    // Stop's first step: the stop time after the last whole record, records
+    // given up from the end while a full disk refuses it; then the file is
+    // put on the disk. Failures are added to `errors`.
+    void WriteStopTime(std::vector<std::string>& errors);
     // Closes the device link when the recording `session` holds it, so a
     // loop never closes a link another command opened after it.
     void ReleaseAcquisitionLink(int64_t session);

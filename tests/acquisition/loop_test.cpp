@@ -136,6 +136,20 @@ protected:
         return {[n] { return Written() >= n; }, std::move(act)};
     }
 
+    // The program ended during a recording: nothing left open, the device
+    // released, the recording complete with at least `records` records and
+    // the settings written.
+    void ExpectEndedWithCompleteRecording(size_t records) {
+        EXPECT_TRUE(ui::Application.Terminated());
+        EXPECT_TRUE(Form1->Stopped);
+        EXPECT_EQ(Form1->DataStream, nullptr);
+        EXPECT_EQ(CONECT::HCOM, -1);
+        const Recording r = ReadRecording(rec_);
+        EXPECT_GE(r.records.size(), records);
+        EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+        EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written";
+    }
+
     // Start with the save dialog answered by rec_.
     void StartRecording() {
         script_.ExpectSaveDialog(rec_);
@@ -212,12 +226,23 @@ TEST_F(AcquisitionTest, ShortRecordingThenStopLeavesCompleteFilesAndShowsTheFirs
     EXPECT_EQ(Form1->EditMsg->Text(), "Event1");
 }
 
-TEST_F(AcquisitionTest, PauseAndEventMarksGoToTheEventFile) {
+TEST_F(AcquisitionTest, PauseAndEventMarksGoToTheEventFileAsTheyAreMade) {
     StartDevice();
     int64_t atMark = 0, atPause = 0, atResume = 0;
+    // What a program killed at that moment would leave on disk.
+    int32_t marksAtStart = -1, marksOnDisk = -1;
+    size_t infoLinesAtStart = 0;
+    auto marksInFile = [&] {
+        TPhysEvent onDisk;
+        return rec::ReadEventFile(Path("run.evt"), onDisk) ? onDisk.Count : -1;
+    };
     std::chrono::steady_clock::time_point pausedAt;
     bool down = false;
     During({
+        AfterRecords(1, [&] {
+            marksAtStart = marksInFile();
+            infoLinesAtStart = Lines(Path("run.txt")).size();
+        }),
         AfterRecords(3, [&] { atMark = Written(); Form1->MsgSaveClick(nullptr); }),
         AfterRecords(6, [&] {
             atPause = Written();
@@ -232,10 +257,17 @@ TEST_F(AcquisitionTest, PauseAndEventMarksGoToTheEventFile) {
              Form1->MsgSaveClick(nullptr);  // marks are taken while paused
              Form1->PauseClick(nullptr);
          }},
-        {[&] { return Written() >= atResume + 3; }, [] { Form1->StopClick(nullptr); }},
+        {[&] { return Written() >= atResume + 3; },
+         [&] {
+             marksOnDisk = marksInFile();
+             Form1->StopClick(nullptr);
+         }},
     });
     StartRecording();
 
+    EXPECT_EQ(marksAtStart, 0);
+    EXPECT_EQ(infoLinesAtStart, 17u);
+    EXPECT_EQ(marksOnDisk, 4);
     EXPECT_TRUE(down);
     EXPECT_FALSE(Form1->BtnPause->Down());
     EXPECT_EQ(atResume, atPause) << "samples were taken while paused";
@@ -348,18 +380,29 @@ TEST_F(AcquisitionTest, ClosingTheWindowWhilePausedCompletesTheRecordingFirst) {
             {[] { return true; }, [] { Form1->ExitClick(nullptr); }}});
     StartRecording();
 
-    EXPECT_TRUE(ui::Application.Terminated());
-    EXPECT_TRUE(Form1->Stopped);
-    EXPECT_EQ(Form1->DataStream, nullptr);
-    EXPECT_EQ(CONECT::HCOM, -1);
-    const Recording r = ReadRecording(rec_);
-    ASSERT_GE(r.records.size(), 4u);
-    EXPECT_EQ(r.size, 16 + 20 * r.records.size());
+    ExpectEndedWithCompleteRecording(4);
     TPhysEvent events;
     ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
     ASSERT_EQ(events.Count, 1);
     EXPECT_EQ(events.Texts[0], "Pause");
-    EXPECT_NE(ReadIni().find("[Options]"), std::string::npos) << "settings not written at close";
+}
+
+TEST_F(AcquisitionTest, SignalToEndDuringARecordingEndsTheProgramAsClosingDoes) {
+    StartDevice();
+    During({AfterRecords(4, [] { Form1->MsgSaveClick(nullptr); }),
+            AfterRecords(6, [] {
+                // Delivered by the message loop, as the widget set delivers
+                // SIGTERM; a second one while the first is handled is dropped.
+                ui::Application.QueueAsyncCall([] { ui::Application.TerminationRequested(SIGTERM); });
+                ui::Application.TerminationRequested(SIGTERM);
+            })});
+    StartRecording();
+
+    ExpectEndedWithCompleteRecording(6);
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    EXPECT_EQ(events.Count, 1);
+    EXPECT_EQ(Lines(Path("run.txt")).size(), 17u);
 }
 
 TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABrokenFile) {
@@ -376,17 +419,23 @@ TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABroken
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
     const std::string tooLarge = std::strerror(EFBIG);
-    script_.ExpectSaveDialog(rec_).ExpectError("Stream write error: \"" + rec_ + "\": " + tooLarge);
-    bool threw = false;
+    // Neither companion fits: both are told in one box at Start, then the
+    // record that does not fit ends the recording.
+    const std::string evtError = "Stream write error: \"" + Path("run.evt") + "\": " + tooLarge;
+    const std::string txtError = "Stream write error: \"" + Path("run.txt") + "\": " + tooLarge;
+    script_.ExpectSaveDialog(rec_)
+        .ExpectError(evtError + "\n" + txtError)
+        .ExpectError("Stream write error: \"" + rec_ + "\": " + tooLarge);
+    std::string stopError;
     try {
         Form1->StartClick(nullptr);
-    } catch (const rec::EFileError&) {
-        threw = true;  // the event file's error, for the error box
+    } catch (const rec::EFileError& e) {
+        stopError = e.what();  // every file Stop could not write, for the error box
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_TRUE(threw);
+    EXPECT_EQ(stopError, evtError + "\n" + txtError);
     EXPECT_TRUE(Form1->Stopped);
     EXPECT_EQ(CONECT::HCOM, -1);
     // The part of record 6 that fitted is gone, and the stop time follows record 5.

@@ -142,7 +142,7 @@ TEST_F(FrameTest, ABadNumberDropsEveryConvertedValueAndTellsOnce) {
 TEST_F(FrameTest, CopyPutsExactlyTheShownPictureOnTheClipboard) {
     ui::TImage image(nullptr);
     image.SetBounds(0, 0, 40, 30);
-    analysis::FreshPicture(image);
+    image.Picture().Assign(ui::TBitmap(40, 30));
     ASSERT_EQ(image.Picture().Width(), 40);
     ASSERT_EQ(image.Picture().Height(), 30);
     ui::TCanvas& c = image.Canvas();
@@ -163,10 +163,6 @@ TEST_F(FrameTest, CopyPutsExactlyTheShownPictureOnTheClipboard) {
             ASSERT_EQ(copied.Canvas().GetPixel(x, y), before.Canvas().GetPixel(x, y)) << x << "," << y;
             ASSERT_EQ(image.Canvas().GetPixel(x, y), before.Canvas().GetPixel(x, y));
         }
-
-    // A fresh laying leaves nothing of the earlier picture.
-    analysis::FreshPicture(image);
-    EXPECT_EQ(image.Canvas().GetPixel(3, 4), ui::clWhite);
 }
 
 // Through the whole program: no recording open.

@@ -139,15 +139,30 @@ TEST(BrowsePages, TimeOffsetScalesTheTargetOntoTheRecordArea) {
     EXPECT_EQ(browse::TimeOffset(size, 5000, -10), std::nullopt);
 }
 
-TEST(BrowsePages, MarkerOffsetTakesTheMarkersShareOfThePlot) {
+TEST(BrowsePages, MarkerOffsetIsThatOfTheRecordDrawnUnderTheMarker) {
+    // The full chart draws point i of Count at x = 50 + 698 i div Count,
+    // record i Step: q = 20 Count Step (x - 50) / 698.
+    const struct {
+        int64_t records;
+        int32_t x;
+        int64_t q;
+    } cases[] = {
+        {103, 50, 0},
+        {103, 400, 1033},      // 1032.95
+        {103, 425, 1107},      // 1106.73
+        {103, 748, 2060},      // the last point drawn: the end of the records
+        {103, 750, 2060},      // beyond it, kept within the records
+        {103, 10, 0},          // left of the plot
+        {103, 900, 2060},
+        {15000, 400, 150430},  // 7,500 points, every second record: 7,521.5
+        {15001, 400, 150450},  // 7,501 points spread over 15,002 records
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, x = " + std::to_string(c.x));
+        EXPECT_EQ(browse::MarkerOffset(SizeOf(c.records), c.x, 800), 8 + c.q);
+    }
     const int64_t size = SizeOf(103);
-    EXPECT_EQ(browse::MarkerOffset(size, 50, 800), 8);
-    EXPECT_EQ(browse::MarkerOffset(size, 750, 800), size - 8);
-    EXPECT_EQ(browse::MarkerOffset(size, 400, 800), 8 + 1030);
-    EXPECT_EQ(browse::MarkerOffset(size, 425, 800), 8 + 1104);  // 1103.57
-    EXPECT_EQ(browse::MarkerOffset(size, 10, 800), 8);           // left of the plot
-    EXPECT_EQ(browse::MarkerOffset(size, 900, 800), size - 8);
-    EXPECT_EQ(browse::MarkerOffset(size, 60, 100), std::nullopt);
+    EXPECT_EQ(browse::MarkerOffset(size, 60, 102), std::nullopt);
     // Through JumpPage: the marker at the left end shows the page from the
     // second record, at the right end the last page.
     EXPECT_EQ(browse::JumpPage(size, *browse::MarkerOffset(size, 50, 800), 10), Records(2, 10));

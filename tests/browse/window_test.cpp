@@ -5,6 +5,8 @@
 // Record k of a fixture holds TimeMs (k - 1) * StepMs and the values k, 2k,
 // -k, 100 + k, so channel 1 of a page names the records it holds.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -163,6 +165,38 @@ TEST_F(BrowseTest, MissingEventFileIsReportedAndTheRecordingOpensWithNoEvents) {
     EXPECT_EQ(Form1->EventTable.Count, 0);
     EXPECT_EQ(Form1->EventTable.Times[0], 0.0);
     EXPECT_TRUE(Form1->EventTable.Texts[0].empty());
+    ExpectPage(1, 10);
+}
+
+TEST_F(BrowseTest, InterruptedRecordingIsToldAndShownWithEveryRecord) {
+    // 25 records and no stop time (the program was killed), then the same
+    // with a pipe where its event file should be: the recording still opens.
+    const std::string path = MakeRecording("run", 25);
+    std::filesystem::resize_file(path, 8 + 20 * 25);
+    rec::TInterruption expected;
+    expected.Interrupted = expected.Completed = true;
+    expected.Records = 25;
+    script_.ExpectOpenDialog(path).ExpectMessage(rec::InterruptionMessage(path, expected));
+    Form1->OpenClick(nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path), 16u + 20 * 25);
+    EXPECT_EQ(Form1->EventTable.Count, 2);
+    EXPECT_DOUBLE_EQ(Form1->Fragment.StopTime, rec::CompletedStopTime(0.25, 24000));
+    ExpectPage(1, 10);
+    Forward();
+    ExpectPage(11, 10);
+
+    const std::string second = MakeRecording("second", 12, 1000, false);
+    std::filesystem::resize_file(second, 8 + 20 * 12 + 3);  // the last record cut in its write
+    const std::string pipe = (dir_ / "second.evt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    expected.Records = 12;
+    expected.CutBytes = 3;
+    script_.ExpectOpenDialog(second)
+        .ExpectError("Unable to open file \"" + pipe + "\": it is not a regular file")
+        .ExpectMessage(rec::InterruptionMessage(second, expected));
+    Form1->OpenClick(nullptr);
+    EXPECT_EQ(std::filesystem::file_size(second), 16u + 20 * 12);
+    EXPECT_EQ(Form1->EventTable.Count, 0);
     ExpectPage(1, 10);
 }
 

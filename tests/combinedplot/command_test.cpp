@@ -301,12 +301,20 @@ TEST_F(CombinedPlotTest, NothingWithoutRecordingOrWhenCancelled) {
     EXPECT_TRUE(Readout().empty());
 }
 
-TEST_F(CombinedPlotTest, EmptyFragmentShowsNoValues) {
+TEST_F(CombinedPlotTest, EmptyFragmentIsAnsweredWithAMessageAndNoPlot) {
+    // The sample buffers still hold the earlier fragment: a plot of none of
+    // them would label its scales with those values.
     Open();
-    Form1->Fragment.PointCount = 0;
     Plot(TChoice{});
-    EXPECT_EQ(Readout(),
-              (Lines{"Время мм:сс(с): -", "Канал 1: -", "Канал 2: -", "Канал 3: -", "Канал 4: -"}));
+    const Lines before = Readout();
+    const ui::TBitmap picture = Picture();
+    Form1->Fragment.PointCount = 0;
+    script_.ExpectModal("DlgSvedParam", {});
+    script_.ExpectMessage("No samples in the fragment for this analysis!");
+    Form1->SvedClick(nullptr);  // DlgSved would be unexpected
+    EXPECT_EQ(script_.Remaining(), 0);
+    EXPECT_EQ(Readout(), before);
+    EXPECT_TRUE(SamePixels(Picture(), picture));
 }
 
 }  // namespace

@@ -301,10 +301,10 @@ TEST_F(LinkTest, DefaultHeartSignalsFitTheDefaultCharts) {
             EXPECT_GE(x, 0);
             EXPECT_LE(x, 1024);
         }
-        // Arterial pressure above 110 mmHg (440 counts) once per beat.
-        if (!high && v[0] > 440) ++beats;
-        high = high ? v[0] > 400 : v[0] > 440;
-        EXPECT_NEAR(v[2], 740, 20) << "temperature near 37 degrees";
+        // Arterial pressure (input 1) above 110 mmHg, 540 counts, once per beat.
+        if (!high && v[1] > 540) ++beats;
+        high = high ? v[1] > 480 : v[1] > 540;
+        EXPECT_LE(v[0], 250) << "left-ventricular pressure inside the fragment plot's limits";
     }
     const double perMinute = beats * 60 / seconds;
     EXPECT_GT(perMinute, 320);

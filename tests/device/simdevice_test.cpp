@@ -63,12 +63,27 @@ TEST(HeartModelTest, EveryInputStaysInsideTheDefaultChartLimits) {
         EXPECT_LE(hi[k], 1024) << "input " << k;
         EXPECT_GT(hi[k], lo[k]) << "input " << k << " moves";
     }
-    // Arterial pressure about 85/125 mmHg, 4 counts per mmHg.
-    EXPECT_NEAR(lo[0], 85 * 4, 30);
-    EXPECT_NEAR(hi[0], 125 * 4, 30);
+    // The four pulsatile inputs feed the four channels of a workstation with
+    // no settings: each spreads over a good part of the 0..1024 chart, and
+    // input 0 (channel 1) stays inside the fragment plot's 0..250 as well.
+    struct Range {
+        int lowAbove, lowBelow, highAbove, highBelow;
+    };
+    const Range pulsatile[4] = {
+        {0, 30, 200, 250},      // left-ventricular pressure
+        {150, 260, 700, 800},   // arterial pressure
+        {150, 260, 700, 850},   // perfusion pressure, with its slow drift
+        {150, 260, 700, 850},   // pulse sensor
+    };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GT(lo[k], pulsatile[k].lowAbove) << "input " << k;
+        EXPECT_LT(lo[k], pulsatile[k].lowBelow) << "input " << k;
+        EXPECT_GT(hi[k], pulsatile[k].highAbove) << "input " << k;
+        EXPECT_LT(hi[k], pulsatile[k].highBelow) << "input " << k;
+    }
     // Temperature 37 +- 0.5 degrees, 20 counts per degree.
-    EXPECT_NEAR(lo[2], 36.5 * 20, 5);
-    EXPECT_NEAR(hi[2], 37.5 * 20, 5);
+    EXPECT_NEAR(lo[4], 36.5 * 20, 5);
+    EXPECT_NEAR(hi[4], 37.5 * 20, 5);
     EXPECT_EQ(hi[8], 0);
     EXPECT_EQ(hi[9], 0);
 }

@@ -231,10 +231,11 @@ TEST_F(EventEditor, OkShowsTheFirstPageAgainAndTheMarksFollowTheTable) {
     EXPECT_EQ(Form1->Fragment.SampleValue1[9], 10);
     EXPECT_EQ(Form1->DataStream->Position(), 8 + 20 * 10);
 
-    // The full chart runs from second 0 to 34: the mark stands at 30 s.
+    // The full chart draws the 35 records, 0 to 34 s: the mark stands on
+    // the point of the record at 30 s.
     const ui::TCanvas* chart = &Form1->Image3->Picture().Bitmap().Canvas();
     const int32_t W = Form1->Image3->Width(), H = Form1->Image3->Height();
-    const int32_t x = chart::EventMarkX(30, 0, 34, W);
+    const int32_t x = chart::FullChartX(30, 35, W);
     std::vector<std::string> at;
     for (const ui::TTextCall& c : texts.Calls()) {
         if (c.Canvas != chart) continue;

@@ -215,8 +215,10 @@ TEST_F(Form1FilesTest, FullChartFromTheFileAndTheMarkerDraggedWithTheMouse) {
     EXPECT_FALSE(Form1->MarkerDragging);
     EXPECT_EQ(Form1->DataStream->Position(), position);
     EXPECT_GT(CountColour(withMarker, Form1->PenGraphColor, 50, 21, W - 52, H - 51), 100);
-    // The event mark of 5 s in the middle of the 0..9 s trace.
-    const int32_t eventX = 50 + int32_t(std::lround(5.0 / 9.0 * (W - 102)));
+    // The event mark of 5 s where the trace shows 5 s: on record 500 of the
+    // 1,000, x = 50 + (W - 102) 500 div 1000 (not at 5/9 of the width,
+    // as whole seconds 0..9 of the axis labels would put it).
+    const int32_t eventX = 50 + (W - 102) * 500 / 1000;
     EXPECT_GT(CountColour(withMarker, Form1->AxisGraphColor, eventX, 1, eventX, 19), 3);
     EXPECT_EQ(CountColour(withMarker, Form1->AxisGraphColor, eventX - 20, 1, eventX - 20, 19), 0);
 

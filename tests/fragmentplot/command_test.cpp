@@ -12,6 +12,7 @@
 #include "../mainwindow/program.h"
 #include "analysis/dlgbrush.h"
 #include "analysis/dlgcasebrush.h"
+#include "tests/support/pictures.h"
 #include "ui/clipbrd.h"
 #include "workstation/fullchart.h"
 #include "workstation/recfiles.h"
@@ -150,8 +151,59 @@ TEST_F(FragmentPlotTest, LongStretchDrawsEveryStepthRecord) {
     e.end_ss = "10";
     e.max = "30000";
     Paint(e);
-    // Records 1, 3, .. 19999.
-    EXPECT_EQ(Result(), (Lines{"Minimum value 1", "Maximum value 19999", "Mean value 10000"}));
+    // Records 1, 4, .. 25000: 8,334 of the 25,000 in the stretch, to its end.
+    EXPECT_EQ(Result(), (Lines{"Minimum value 1", "Maximum value 25000", "Mean value 12500"}));
+}
+
+TEST_F(FragmentPlotTest, FullChartAndFragmentPlotDrawFifteenThousandRecordsToTheEnd) {
+    // 150 s at 10 ms whose last second stands high: a plot of the first
+    // 10,000 records only would never reach it, under an axis to 02:29.
+    const int n = 15000;
+    std::vector<SampleRecord> records(n);
+    for (int k = 0; k < n; ++k) records[k] = {uint32_t(10 * k), {k >= 14900 ? 900 : 100, 0, 0, 0}};
+    const std::string path = (dir_ / "long.dat").string();
+    rec::WriteRecordingFile(path, 0.25, records.data(), n, 0.75);
+    rec::WriteEventFile((dir_ / "long.evt").string(), TPhysEvent{});
+    Form1->Min[5] = 0;
+    Form1->Max[5] = 1000;
+    const int high = chart::ValueToY(900, 0, 1000, 150);
+    const int low = chart::ValueToY(100, 0, 1000, 150);
+    auto labelAt = [](const ui::TTextLog& log, const ui::TBitmap& b, int x, int y) {
+        std::vector<std::string> texts;
+        for (const ui::TTextCall& c : log)
+            if (c.Canvas == &b.Canvas() && c.X == x && c.Y == y) texts.push_back(c.Text);
+        return texts;
+    };
+
+    ui::TTextRecorder texts;
+    Open(path);
+    // Every second record, 7,500 points: record 14,900 at x = 743, the last
+    // drawn (14,998, 149.98 s) at x = 747, the right end of the trace (a line
+    // leaves its end point out, so the last pixel set is at 746).
+    const ui::TBitmap& full = Form1->Image3->Picture().Bitmap();
+    picturetest::SavePicture(full, "fragmentplot", "fullchart-15000");
+    EXPECT_EQ(labelAt(texts.Calls(), full, 750, 110), std::vector<std::string>{"02:29"});
+    EXPECT_EQ(full.Canvas().GetPixel(740, low), kPen);
+    EXPECT_EQ(full.Canvas().GetPixel(745, high), kPen);
+    EXPECT_EQ(full.Canvas().GetPixel(746, high), kPen);
+    EXPECT_NE(full.Canvas().GetPixel(747, high), kPen);
+
+    texts.Clear();
+    TEntries e;
+    e.start_ss = "00";
+    e.end_mm = "02";
+    e.end_ss = "30";  // limited to t_last, 149.97 s
+    Paint(e);
+    // Records 1, 3, .. 14,997 of the stretch 1 .. 14,998: 7,499 points, the
+    // high second from x = 743 to the right end of the trace at x = 747.
+    const ui::TBitmap& frag = DlgBrush->Image->Picture().Bitmap();
+    picturetest::SavePicture(frag, "fragmentplot", "fragment-15000");
+    EXPECT_EQ(labelAt(texts.Calls(), frag, 750, 110), std::vector<std::string>{"02:29"});
+    EXPECT_EQ(Result(), (Lines{"Minimum value 100", "Maximum value 900", "Mean value 105"}));
+    EXPECT_EQ(Pixel(740, low), kPen);
+    EXPECT_EQ(Pixel(745, high), kPen);
+    EXPECT_EQ(Pixel(746, high), kPen);
+    EXPECT_NE(Pixel(747, high), kPen);
 }
 
 TEST_F(FragmentPlotTest, CalibrationAppliesAndValuesRoundHalvesToEven) {

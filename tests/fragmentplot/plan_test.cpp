@@ -56,22 +56,34 @@ TEST(FragmentPlan, StretchOfTheRecordingMapsOntoRecordsByTime) {
     }
 }
 
-TEST(FragmentPlan, LongStretchIsThinnedToEveryStepthRecord) {
-    // 30,000 records 10 ms apart; 00:00 to 04:10 holds 25,000 records: every
-    // second one is drawn, 10,000 points covering the first 20,000.
-    const TPlan p = PlanStretch(FileSize(30000), TTimeSpan{0, 299970}, 0, 250000);
-    EXPECT_EQ(p.NRec, 25000);
-    EXPECT_EQ(p.Count, 10000);
-    EXPECT_EQ(p.Step, 2);
-    EXPECT_EQ(p.P0, 28);
-    EXPECT_EQ(p.T1, 250000);
-
-    // Below twice the limit the step is still 1: the first 10,000 records
-    // of the stretch are drawn.
-    const TPlan q = PlanStretch(FileSize(20000), TTimeSpan{0, 199970}, 0, 199970);
-    EXPECT_EQ(q.NRec, 19998);
-    EXPECT_EQ(q.Count, 10000);
-    EXPECT_EQ(q.Step, 1);
+TEST(FragmentPlan, LongStretchIsThinnedOverItsWholeLength) {
+    // Records 10 ms apart. Every step-th record of the stretch is drawn, the
+    // step the smallest that keeps to 10,000 points, so that the last record
+    // drawn lies within one step of the end of the stretch.
+    struct Case {
+        int64_t records;
+        int64_t t1;
+        int64_t nrec;
+        int32_t count;
+        int64_t step;
+    } cases[] = {
+        {30000, 250000, 25000, 8334, 3},  // 00:00 to 04:10
+        {20000, 199970, 19998, 9999, 2},
+        {12000, 119970, 11998, 5999, 2},  // 00:00 to 01:59
+        {10002, 99990, 10000, 10000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        const TPlan p = PlanStretch(FileSize(c.records), TTimeSpan{0, int32_t(10 * (c.records - 3))}, 0, c.t1);
+        EXPECT_EQ(p.NRec, c.nrec);
+        EXPECT_EQ(p.Count, c.count);
+        EXPECT_EQ(p.Step, c.step);
+        EXPECT_EQ(p.P0, 28);
+        const int64_t lastDrawn = (p.P0 - 8) / 20 + (p.Count - 1) * p.Step;
+        const int64_t lastInStretch = (p.P0 - 8) / 20 + p.NRec - 1;
+        EXPECT_GT(lastDrawn, lastInStretch - p.Step);
+        EXPECT_LE(lastDrawn, lastInStretch);
+    }
 }
 
 TEST(FragmentPlan, RecordsDrawnAlwaysLieWithinTheFile) {

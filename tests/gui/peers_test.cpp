@@ -4,54 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
 
+#include "tests/gui/display.h"
 #include "ui/gtk/gtkpeers.h"
-#include "ui/gtk/gtkwidgetset.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
 
 using namespace ui;
+using display::Later;
+using display::Settle;
+using display::W;
 
 namespace {
 
-class GtkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run"; }
-    void TearDown() override {
-        Application.DestroyForms();
-        ui::gtk::Uninstall();
-    }
-};
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-GtkWidget* W(TComponent& c) {
-    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
-    return p ? p->Widget() : nullptr;
-}
-
-// Handles messages for a while, so that the X server and GTK settle.
-void Settle(int ms = 200) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        Application.ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Runs `fn` from a timer while a modal loop is running.
-struct Later {
-    TTimer timer{nullptr};
-    Later(int ms, std::function<void()> fn) {
-        timer.SetInterval(uint32_t(ms));
-        timer.OnTimer = [this, fn](TObject*) {
-            timer.SetEnabled(false);
-            fn();
-        };
-    }
-};
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new gtkloop::GtkEnvironment);
 
 class Peers : public ui::testing::UiTest {};
 

@@ -3,128 +3,9 @@
 // picture under test-pictures/ in the build folder; then closed through its
 // menu, which writes the settings file beside the executable.
 
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/gui_mainwindow/on_screen.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "ui/canvas.h"
-#include "ui/colors.h"
-
-extern char** environ;
-
-namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// Runs a shell command and returns what it printed; exit status in *status.
-std::string Shell(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-// Horizontal runs of at least `minLength` pixels of colour c, by length.
-std::map<int, int> RunsOf(const ui::TBitmap& b, ui::TColor c, int minLength) {
-    std::map<int, int> runs;
-    for (int y = 0; y < b.Height(); ++y) {
-        int len = 0;
-        for (int x = 0; x <= b.Width(); ++x) {
-            if (x < b.Width() && b.Canvas().Pixels(x, y) == c) {
-                ++len;
-                continue;
-            }
-            if (len >= minLength) ++runs[len];
-            len = 0;
-        }
-    }
-    return runs;
-}
-
-class MainWindowOnScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        // The program keeps its settings beside itself: run a copy here.
-        fs::copy_file(fs::path(VARDELO_BUILD_DIR) / "vardelo", dir_ / "vardelo");
-        pictures_ = fs::path(VARDELO_BUILD_DIR) / "test-pictures";
-        fs::create_directories(pictures_);
-    }
-
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-
-    void Launch() {
-        const std::string exe = (dir_ / "vardelo").string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
-    }
-
-    // The id of the program's visible main window, waiting up to 15 s.
-    std::string WaitForWindow() {
-        for (int i = 0; i < 150; ++i) {
-            std::istringstream ids(Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                                         " --name '^Vardelo Sorvanti$' 2>/dev/null"));
-            std::string id;
-            if (ids >> id) return id;
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
-    }
-
-    // Waits up to 15 s for the program to end; its exit status, or -1.
-    int WaitForExit() {
-        for (int i = 0; i < 150; ++i) {
-            int st = 0;
-            if (waitpid(pid_, &st, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return -1;
-    }
-
-    fs::path dir_;
-    fs::path pictures_;
-    pid_t pid_ = -1;
-};
-
-}  // namespace
+using namespace onscreen;
 
 TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) {
     // Placed from the settings; everything else at its default.
@@ -138,13 +19,7 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     EXPECT_NE(geometry.find("Position: 150,20"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 817x583"), std::string::npos) << geometry;
 
-    const fs::path png = pictures_ / "mainwindow-start.png";
-    fs::remove(png);
-    int rc = -1;
-    Shell("import -window " + win + " " + png.string() + " 2>&1", &rc);
-    ASSERT_EQ(rc, 0);
-    ui::TBitmap shot;
-    ASSERT_TRUE(shot.LoadFromPng(png.string()));
+    const ui::TBitmap shot = Photograph(win, "mainwindow-start");
     EXPECT_EQ(shot.Width(), 817);
     EXPECT_EQ(shot.Height(), 583);
 
@@ -166,15 +41,10 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     EXPECT_GT(toolColours.size(), 10u);
 
     // The second tabs, "Канал 3" and "Канал 4", hold the other two charts.
-    Shell("xdotool mousemove --window " + win + " 105 65 click 1");
-    Shell("xdotool mousemove --window " + win + " 105 245 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 65 click 1");
+    Shell("xdotool mousemove --window " + win + " 72 245 click 1");
     std::this_thread::sleep_for(500ms);
-    const fs::path png2 = pictures_ / "mainwindow-second-tabs.png";
-    fs::remove(png2);
-    Shell("import -window " + win + " " + png2.string() + " 2>&1", &rc);
-    ASSERT_EQ(rc, 0);
-    ui::TBitmap shot2;
-    ASSERT_TRUE(shot2.LoadFromPng(png2.string()));
+    const ui::TBitmap shot2 = Photograph(win, "mainwindow-second-tabs");
     EXPECT_EQ(RunsOf(shot2, ui::clYellow, 100), (std::map<int, int>{{502, 4}, {702, 2}}));
     auto tabStrip = [](const ui::TBitmap& b, int top) {
         std::vector<ui::TColor> px;
@@ -185,12 +55,7 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     EXPECT_NE(tabStrip(shot, 55), tabStrip(shot2, 55)) << "upper page control still on its first tab";
     EXPECT_NE(tabStrip(shot, 235), tabStrip(shot2, 235)) << "lower page control still on its first tab";
 
-    // File > Exit: the menu opens on a click, Up wraps to its last item.
-    Shell("xdotool mousemove --window " + win + " 20 10 click 1");
-    std::this_thread::sleep_for(500ms);
-    Shell("xdotool key Up");
-    std::this_thread::sleep_for(200ms);
-    Shell("xdotool key Return");
+    ExitThroughMenu(win);
     ASSERT_EQ(WaitForExit(), 0);
 
     const std::string ini = ReadFile(dir_ / "Vardelo.ini");

@@ -68,7 +68,9 @@ protected:
         }
     }
 
-    void Run(const Entry& e, bool invalid = false) {
+    // Answers the parameter dialog with `e` and closes the result dialog;
+    // with tooFewBeats, the command answers with the message instead.
+    void Run(const Entry& e, bool invalid = false, bool tooFewBeats = false) {
         script_.ExpectModal("DlgHistParam", [e](ui::TForm&) {
             TDlgHistParam& d = *DlgHistParam;
             d.Edit2->TypeText(e.minRR);
@@ -80,7 +82,10 @@ protected:
                 d.ComboCH->TypeText("Канал 9");
         });
         if (invalid) script_.ExpectMessage("Invalid parameter!");
-        script_.ExpectModal("DlgHist", {}, ui::mrClose);
+        if (tooFewBeats)
+            script_.ExpectMessage("Too few beats in the fragment for this analysis!");
+        else
+            script_.ExpectModal("DlgHist", {}, ui::mrClose);
         Form1->HistClick(nullptr);
         ASSERT_EQ(script_.Remaining(), 0);
     }
@@ -136,6 +141,13 @@ TEST_F(HistTest, ABadNumberGivesAllDefaultsAndOneMessage) {
         {"", "200", "10"},
         {"150", "abc", "2"},   // the valid first field is dropped as well
         {"150", "170", "1,0"},
+        // Ranges and bin counts that allow no histogram.
+        {"200", "100", "10"},
+        {"150", "150", "10"},
+        {"100", "200", "0"},
+        {"100", "200", "-5"},
+        {"100", "200", "100001"},
+        {"100", "200", "2147483647"},
     };
     for (const Entry& e : bad) {
         SCOPED_TRACE(e.minRR + "|" + e.maxRR + "|" + e.nInt);
@@ -159,12 +171,8 @@ TEST_F(HistTest, RangeAndBinsChangeOnlyTheHistogramAndAMo) {
         {{"160", "200", "10"}, "AMo = 100.0 %"},
         // No interval in range: every bin is empty.
         {{"1000", "2000", "10"}, "AMo = 0.0 %"},
-        // Ranges and bin counts that allow no histogram.
-        {{"200", "100", "10"}, "AMo = 0.0 %"},
-        {{"150", "150", "10"}, "AMo = 0.0 %"},
-        {{"100", "200", "0"}, "AMo = 0.0 %"},
-        {{"100", "200", "-5"}, "AMo = 0.0 %"},
-        {{"100", "200", "2147483647"}, "AMo = 0.0 %"},
+        // The most bins allowed, 1 us wide: each interval length in one bin.
+        {{"100", "200", "100000"}, "AMo = 61.5 %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.e.minRR + "|" + c.e.maxRR + "|" + c.e.nInt);
@@ -189,10 +197,26 @@ TEST_F(HistTest, PicturesForUnusualRanges) {
     Run({"1000", "2000", "10"});
     EXPECT_EQ(TraceIn(Histogram(), 52, 548), 0);
 
-    // A reversed range: both pictures are blank, nothing is drawn on them.
-    Run({"200", "100", "10"});
-    EXPECT_EQ(CountColour(Histogram(), ui::clWhite, 0, 0, 599, 149), 600 * 150);
-    EXPECT_EQ(CountColour(Rhythm(), ui::clWhite, 0, 0, 599, 149), 600 * 150);
+    // A reversed range is refused: the pictures of the defaults.
+    Run({});
+    const ui::TBitmap histogram = Histogram(), rhythm = Rhythm();
+    Run({"200", "100", "10"}, true);
+    EXPECT_TRUE(picturetest::SamePixels(Histogram(), histogram));
+    EXPECT_TRUE(picturetest::SamePixels(Rhythm(), rhythm));
+}
+
+TEST_F(HistTest, IntervalsOfOneWholeLengthFallIntoOneBin) {
+    // Peaks 30 samples (150 ms) apart: as differences of times in seconds the
+    // intervals come out as 0.15, 0.14999999999999997, 0.15000000000000002,
+    // ... All belong to the bin 150..160 ms; none to 140..150.
+    std::vector<int> starts;
+    for (int k = 0; k < 12; ++k) starts.push_back(30 * k);
+    FillFragment(340, starts);
+    Run({});
+    EXPECT_EQ(Result(), (Lines{"HR = 400 1/Min", "Mo = 150.000 ms", "AMo = 100.0 %", "SDNN = 0.000",
+                               "MxDMn = 0.000 ms", "MxRMn = 1.000"}));
+    EXPECT_EQ(TraceIn(Histogram(), 252, 298), 0);
+    EXPECT_GT(TraceIn(Histogram(), 302, 348), 0);
 }
 
 TEST_F(HistTest, TwoPeaksGiveOneIntervalTwice) {
@@ -202,22 +226,29 @@ TEST_F(HistTest, TwoPeaksGiveOneIntervalTwice) {
                                "MxDMn = 0.000 ms", "MxRMn = 1.000"}));
 }
 
-TEST_F(HistTest, FewerThanTwoPeaksShowBlankPicturesAndNoLines) {
-    DlgHist->Memo1->Lines().SetText("earlier\n");
-    FillFragment(60, {5});
+TEST_F(HistTest, FewerThanTwoPeaksAreAnsweredWithAMessageAndNoResultWindow) {
     Run({});
-    EXPECT_TRUE(Result().empty());
-    EXPECT_EQ(CountColour(Histogram(), ui::clWhite, 0, 0, 599, 149), 600 * 150);
-
-    // A channel text naming no channel has no peaks either.
-    FillFragment(140, {0, 31, 64, 95, 128});
-    DlgHist->Memo1->Lines().SetText("earlier\n");
-    Run({"100", "200", "10", -1});
-    EXPECT_TRUE(Result().empty());
-
-    // Another channel without pulses.
-    Run({"100", "200", "10", 2});
-    EXPECT_TRUE(Result().empty());
+    const ui::TBitmap histogram = Histogram(), rhythm = Rhythm();
+    const struct {
+        const char* what;
+        int samples;
+        std::vector<int> starts;
+        int item;
+    } cases[] = {
+        {"one peak", 60, {5}, 1},
+        {"fewer than five samples", 4, {0}, 1},
+        {"a channel text naming no channel", 140, {0, 31, 64, 95, 128}, -1},
+        {"a channel without pulses", 140, {0, 31, 64, 95, 128}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillFragment(c.samples, c.starts);
+        Run({"100", "200", "10", c.item}, false, true);
+        // The result dialog, not shown, keeps the last results.
+        EXPECT_EQ(Result(), kWorkedExample);
+        EXPECT_TRUE(picturetest::SamePixels(Histogram(), histogram));
+        EXPECT_TRUE(picturetest::SamePixels(Rhythm(), rhythm));
+    }
 }
 
 TEST_F(HistTest, CancelOrNoRecordingLeavesTheEarlierResult) {

@@ -294,6 +294,25 @@ TEST_F(ProgramTest, RealThatDoesNotConvertIsReportedAndStartGoesOn) {
     EXPECT_EQ(IniValue("Options", "ar"), "20");
 }
 
+TEST_F(ProgramTest, NonFiniteRealsAreReportedAndTheSettingsDialogTakesBackWhatItShows) {
+    // A settings dialog that showed "Nan" or "+Inf" could never take them
+    // back: OK would stop at that field for good.
+    WriteIni("[Options]\nar=nan\nRoCH2=inf\n");
+    script_.ExpectError("\"nan\" is an invalid float");
+    script_.ExpectError("\"inf\" is an invalid float");
+    Start();
+    Show();
+    EXPECT_EQ(Form1->ar, 20.0);
+    EXPECT_EQ(Form1->RoCH[2], 0.000001);
+
+    script_.ExpectModal("ParamDlg", [](ui::TForm&) {
+        EXPECT_EQ(ParamDlg->Edit11->Text(), "20");
+        EXPECT_EQ(ParamDlg->EditRo2->Text(), "1E-6");
+    });
+    Form1->ParamClick(nullptr);  // OK unchanged: no "Invalid parameter!"
+    EXPECT_EQ(script_.Remaining(), 0);
+}
+
 TEST_F(ProgramTest, SettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillCloses) {
     Start();
     Show();

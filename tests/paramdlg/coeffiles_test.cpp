@@ -1,6 +1,8 @@
 // The coefficient files of the settings dialog and its "DAQ Setup" button,
 // through the real main window and the scripted person.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,7 +126,7 @@ TEST_F(CoefFileTest, FileErrorsAreReportedAndCancelledDialogsDoNothing) {
         [&](ui::TForm&) {
             SetCoefs({"1", "2", "3", "4", "5", "6", "7", "8"});
             script_.ExpectOpenDialog(Path("folder.klb"))
-                .ExpectError("Unable to open file \"" + Path("folder.klb") + "\": Is a directory");
+                .ExpectError("Unable to open file \"" + Path("folder.klb") + "\": it is not a regular file");
             Press(ParamDlg->BitBtn3);
             script_.ExpectSaveDialog(Path("missing/x.klb")).ExpectError(writeError);
             Press(ParamDlg->BitBtn4);
@@ -137,6 +139,47 @@ TEST_F(CoefFileTest, FileErrorsAreReportedAndCancelledDialogsDoNothing) {
     Form1->ParamClick(nullptr);
     EXPECT_EQ(script_.Remaining(), 0);
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+}
+
+TEST_F(CoefFileTest, PipesHugeFilesAndRecordingsAreRefusedAndLeftAlone) {
+    ASSERT_EQ(::mkfifo(Path("pipe.klb").c_str(), 0666), 0);
+    // Larger than any coefficient file: a sparse file, refused unread.
+    Write(Path("huge.klb"), "[Coef]\n");
+    std::filesystem::resize_file(Path("huge.klb"), COEF_FILE_MAX_BYTES + 1);
+    const std::string recording = Path("run.dat");
+    const std::string bytes("\x00\x00\x00\x00\x00\x00\xe0\x3f\x00\x00\x00\x00\x00\x00\xe8\x3f", 16);
+    Write(recording, bytes);
+    std::filesystem::copy_file(recording, Path("renamed.klb"));
+    Write(Path("text.klb"), "[Coef]\na1=2\n");
+
+    EXPECT_TRUE(IsRecordingFile(recording, ""));
+    EXPECT_TRUE(IsRecordingFile(Path("renamed.klb"), ""));  // binary bytes
+    EXPECT_TRUE(IsRecordingFile(Path("text.klb"), Path("text.klb")));  // the open recording
+    EXPECT_FALSE(IsRecordingFile(Path("text.klb"), recording));
+    EXPECT_FALSE(IsRecordingFile(Path("new.dat"), ""));  // nothing there to destroy
+
+    script_.ExpectModal(
+        "ParamDlg",
+        [&](ui::TForm&) {
+            SetCoefs({"1", "2", "3", "4", "5", "6", "7", "8"});
+            script_.ExpectOpenDialog(Path("pipe.klb"))
+                .ExpectError("Unable to open file \"" + Path("pipe.klb") + "\": it is not a regular file");
+            Press(ParamDlg->BitBtn3);
+            script_.ExpectOpenDialog(Path("huge.klb"))
+                .ExpectError("Unable to open file \"" + Path("huge.klb") + "\": it is too large for a coefficient file");
+            Press(ParamDlg->BitBtn3);
+            for (const std::string& target : {recording, Path("renamed.klb")}) {
+                script_.ExpectSaveDialog(target).ExpectMessage(MSG_COEF_OVER_RECORDING);
+                Press(ParamDlg->BitBtn4);
+            }
+            EXPECT_EQ(Coefs(), (std::array<std::string, 8>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+        },
+        ui::mrCancel);
+    Form1->ParamClick(nullptr);
+    EXPECT_EQ(script_.Remaining(), 0);
+    EXPECT_EQ(Read(recording), bytes);
+    EXPECT_EQ(Read(Path("renamed.klb")), bytes);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.klb")));
 }
 
 TEST_F(CoefFileTest, DaqSetupWritesItsSectionAtOnceWhateverTheSettingsDialogAnswers) {

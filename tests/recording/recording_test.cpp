@@ -124,6 +124,28 @@ TEST(RecordingText, CutKeepsWholeUtf8Characters) {
   EXPECT_EQ(TEventText(ya).size(), 254u);
 }
 
+TEST(RecordingText, CutIsStableOnBrokenUtf8) {
+  // What a cut leaves never ends in an incomplete sequence, so cutting it
+  // again changes nothing and a load/save cycle never shrinks a text again.
+  const struct {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"\xE2\xE2\x82", 255, ""},
+      {"ab\xEF\xEF\xEF", 10, "ab"},
+      {"\x80\x80\x80\x80\x80\x80", 4, "\x80\x80\x80\x80"},  // continuation bytes with no lead
+      {"\xC3\xA9\xA9", 10, "\xC3\xA9\xA9"},                  // a whole letter and a stray byte
+      {std::string(252, 'x') + "\xC3\xA9\xE2\xE2\x82", 255, std::string(252, 'x') + "\xC3\xA9"},
+      {std::string(253, 'x') + "\xF0\xE2\x82\xAC", 255, std::string(253, 'x')},
+  };
+  for (const auto& c : cases) {
+    const std::string_view once = rec::CutUtf8(c.in, c.max);
+    EXPECT_EQ(once, c.out) << c.in;
+    EXPECT_EQ(rec::CutUtf8(once, c.max), once) << c.in;
+  }
+}
+
 TEST(EventTable, AddRefusesBeyondHundredSlots) {
   auto t = std::make_unique<TPhysEvent>();
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(t->Add(i, "Event"));
@@ -200,6 +222,43 @@ TEST_F(RecordingFileTest, TrailingBytesAreIgnoredByTheRecordCount) {
   s->Seek(8);
   EXPECT_EQ(rec::Load(*s, kA, kB, *d), 2);
   EXPECT_EQ(d->SampleValue4[1], 8);
+}
+
+TEST_F(RecordingFileTest, PageStopsAtTheRecordAreaAndNeverTakesTheStopTimeForASample) {
+  // Two records and 20 bytes more, which a reader of whole records from the
+  // position would take for a third.
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } files[] = {
+      {"no stop time", Bytes().f64(0.1).rec(0, 1, 1, 1, 1).rec(10, 2, 2, 2, 2).rec(20, 3, 3, 3, 3).b},
+      {"12 bytes after the stop time",
+       Bytes().f64(0.1).rec(0, 1, 1, 1, 1).rec(10, 2, 2, 2, 2).f64(0.2).raw({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}).b},
+  };
+  const struct {
+    int64_t from;
+    int32_t ask, got;
+  } pages[] = {{8, 5, 2}, {28, 3, 1}, {48, 1, 0}, {60, 1, 0}, {200, 1, 0}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    const std::string p = Path("page.dat");
+    WriteBytes(p, f.bytes);
+    auto s = rec::RecordingStream::Open(p);
+    ASSERT_EQ(s->Size(), 68);
+    ASSERT_EQ(s->RecordCount(), 2);
+    for (const auto& page : pages) {
+      SCOPED_TRACE("from " + std::to_string(page.from));
+      s->Seek(page.from);
+      EXPECT_EQ(s->RecordsLeft(), page.got > 0 ? (48 - page.from) / 20 : 0);
+      auto d = NewData(page.ask);
+      EXPECT_EQ(rec::Load(*s, kA, kB, *d), page.got);
+      EXPECT_EQ(d->PointCount, page.got);
+      EXPECT_EQ(s->Position(), page.from + 20 * page.got);
+      if (page.got > 0) {
+        EXPECT_EQ(d->SampleValue1[page.got - 1], 2);
+      }
+    }
+  }
 }
 
 TEST_F(RecordingFileTest, LoadCalibratesWithThePairsGivenAndReadsTimeUnsigned) {

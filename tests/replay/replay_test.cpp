@@ -116,14 +116,32 @@ TEST_F(ReplayTest, CalibratesEachSampleAsLoadDoes) {
 
 TEST_F(ReplayTest, WithNoWholeRecordLeftItMakesOneEmptyStepAndEnds) {
     Form1->NPoints = 10;
-    Open(MakeRecording("run", 5));  // the first page holds the whole recording
-    ASSERT_EQ(Form1->DataStream->Position(), After(5));
-    MarkScreen();
-    Toggle();
-    ExpectIdle();
-    EXPECT_EQ(Form1->Fragment.PointCount, 0);
-    EXPECT_EQ(Form1->DataStream->Position(), After(5));
-    EXPECT_FALSE(ResultsRecomputed());
+    for (int extra : {0, 12}) {
+        SCOPED_TRACE(std::to_string(extra) + " bytes after the stop time");
+        // The first page holds the whole recording. With 12 bytes more the
+        // file has the size of an interrupted recording of six records (the
+        // stop time and those bytes the sixth): Open completes it, says so,
+        // and the page holds all six.
+        const std::string path = MakeRecording("run" + std::to_string(extra), 5);
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(size_t(extra), '\x7f');
+        const int records = extra == 0 ? 5 : 6;
+        script_.ExpectOpenDialog(path);
+        if (extra != 0) {
+            rec::TInterruption told;
+            told.Interrupted = told.Completed = true;
+            told.Records = records;
+            script_.ExpectMessage(rec::InterruptionMessage(path, told));
+        }
+        Form1->OpenClick(nullptr);
+        ASSERT_EQ(script_.Remaining(), 0);
+        ASSERT_EQ(Form1->DataStream->Position(), After(records));
+        MarkScreen();
+        Toggle();
+        ExpectIdle();
+        EXPECT_EQ(Form1->Fragment.PointCount, 0);
+        EXPECT_EQ(Form1->DataStream->Position(), After(records));
+        EXPECT_FALSE(ResultsRecomputed());
+    }
 }
 
 // The loop ends after the step in progress, however it is told to.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../mainwindow/program.h"
+#include "../support/pictures.h"
 #include "analysis/dlgritm.h"
 #include "analysis/dlgritmparam.h"
 #include "analysis/rhythmogram.h"
@@ -64,8 +65,9 @@ protected:
         OpenThroughDialog(path);
     }
 
-    // Answers the parameter dialog with `e` and closes the result dialog.
-    void Run(const TEntries& e, bool invalid = false) {
+    // Answers the parameter dialog with `e` and closes the result dialog;
+    // with tooFewBeats, the command answers with the message instead.
+    void Run(const TEntries& e, bool invalid = false, bool tooFewBeats = false) {
         script_.ExpectModal("DlgRitmParam", [e](ui::TForm&) {
             TDlgRitmParam& d = *DlgRitmParam;
             d.Edit2->TypeText(e.min);
@@ -76,7 +78,10 @@ protected:
                 d.ComboCH->TypeText("Канал 9");
         });
         if (invalid) script_.ExpectMessage("Invalid parameter!");
-        script_.ExpectModal("DlgRitm", {}, ui::mrClose);
+        if (tooFewBeats)
+            script_.ExpectMessage("Too few beats in the fragment for this analysis!");
+        else
+            script_.ExpectModal("DlgRitm", {}, ui::mrClose);
         Form1->RitmClick(nullptr);
         ASSERT_EQ(script_.Remaining(), 0);
     }
@@ -158,7 +163,7 @@ TEST_F(RhythmogramTest, DialogShowsItsDefaultsEveryTime) {
     e.min = "120";
     e.max = "180";
     e.channel = 2;
-    Run(e);
+    Run(e, false, true);  // a channel without pulses
     for (int run = 0; run < 2; ++run) {
         script_.ExpectModal("DlgRitmParam", [](ui::TForm&) {
             EXPECT_EQ(DlgRitmParam->ComboCH->ItemIndex(), 1);
@@ -230,7 +235,7 @@ TEST_F(RhythmogramTest, CancelAndNoRecordingShowNothingMore) {
         for (int y = 70; y < 100; ++y) ASSERT_EQ(Pixel(x, y), before.Canvas().GetPixel(x, y)) << x << "," << y;
 }
 
-TEST_F(RhythmogramTest, TooFewBeatsShowTheEmptyFrameWithoutLines) {
+TEST_F(RhythmogramTest, TooFewBeatsAreAnsweredWithAMessageAndNoResultWindow) {
     const struct {
         const char* name;
         std::vector<int> starts;
@@ -248,11 +253,13 @@ TEST_F(RhythmogramTest, TooFewBeatsShowTheEmptyFrameWithoutLines) {
             SetUp();
         }
         OpenPulses(c.starts);
+        DlgRitm->Memo1->Lines().SetText("earlier\n");
+        const ui::TBitmap before = Picture();
         TEntries e;
         e.channel = c.channel;
-        Run(e);
-        EXPECT_TRUE(Result().empty());
-        EXPECT_EQ(Picture().Width(), 565);
+        Run(e, false, true);
+        EXPECT_EQ(Result(), Lines{"earlier"});
+        EXPECT_TRUE(picturetest::SamePixels(Picture(), before));
     }
 }
 

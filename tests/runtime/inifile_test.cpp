@@ -66,7 +66,7 @@ const char kMessyFile[] =
     "=novalue\r\n"
     "empty=\r\n"
     "[ Spaced Sec ]\r\n"
-    "k=v\r\n"
+    "k=v\rlone=cr\r\n"  // a lone CR ends a line too
     "[options]\r\n"
     "second=2\r\n"
     "dup=third\r\n"
@@ -99,6 +99,7 @@ TEST_F(IniFileTest, ReadsWhatHandsWrite) {
         {"Options", "second", "2"},  // a repeated section is searched too
         {"Options", "x", "1"},       // "[Broken" starts no section
         {"Spaced Sec", "k", "v"},
+        {"Spaced Sec", "lone", "cr"},
         {"Last", "z", "9"},
         {"", "orphan", nullptr},
         {"Missing", "k", nullptr},

@@ -123,6 +123,9 @@ const FloatCase kFloatCases[] = {
     {"0.0000000000000000000000000000000000000000000000000000000000000001e60", true, 1e-4},
     {"2.2250738585072011e-308", true, 2.2250738585072011e-308},
     {"1.7976931348623158e308", true, std::numeric_limits<double>::max()},
+    // What FloatToStr writes for the largest double, though above it.
+    {"1.79769313486232E308", true, std::numeric_limits<double>::max()},
+    {"-179769313486232.0e294", true, -std::numeric_limits<double>::max()},
     {"1e-400", true, 0.0},
     {"1e-2147483648", true, 0.0},
     {"inf", true, kInf},
@@ -131,6 +134,13 @@ const FloatCase kFloatCases[] = {
     {"+Inf", true, kInf},
     {"-Inf", true, -kInf},
     {" inf ", true, kInf},
+    // ours: Pascal reads these as an infinity. Up to the largest double as
+    // FloatToStr writes it, a number reads as the largest double.
+    {"1.7976931348623159e308", true, std::numeric_limits<double>::max()},
+    {"1.79769313486232E308", true, std::numeric_limits<double>::max()},
+    {"-1.79769313486232E308", true, -std::numeric_limits<double>::max()},
+    {"179769313486232e294", true, std::numeric_limits<double>::max()},
+    {"0.0179769313486232000E310", true, std::numeric_limits<double>::max()},
     // Pascal: refused
     {"", false, 0},
     {"1,5", false, 0},
@@ -160,7 +170,9 @@ const FloatCase kFloatCases[] = {
     {"1e-", false, 0},
     {"1e400", false, 0},
     {"1E99999999999", false, 0},
-    {"1.7976931348623159e308", false, 0},
+    {"1.79769313486232000001E308", false, 0},
+    {"1.79769313486233E308", false, 0},
+    {"-1.8e308", false, 0},
     {std::string("1\0" "2", 3), false, 0},
 };
 
@@ -362,8 +374,11 @@ TEST(TextConversion, SpecialValuesReadBack) {
         EXPECT_TRUE(std::isnan(rt::StrToFloat(nan)));
     }
     // Every text FloatToStr writes reads back; at 15 digits to within one
-    // unit of the 15th digit.
-    for (double v : {0.0, 1.5, -2.75e-9, 1.0 / 7.0, 6.02214076e23, 5e-324, kInf, -kInf}) {
+    // unit of the 15th digit, and a finite value as a finite one even where
+    // its text rounds past the largest double.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    for (double v : {0.0, 1.5, -2.75e-9, 1.0 / 7.0, 6.02214076e23, 5e-324, std::numeric_limits<double>::min(), kMax,
+                     -kMax, std::nextafter(kMax, 0.0), 9.99999999999999e307, kInf, -kInf}) {
         const double back = rt::StrToFloat(rt::FloatToStr(v));
         if (std::isinf(v)) {
             EXPECT_EQ(back, v);
@@ -372,6 +387,19 @@ TEST(TextConversion, SpecialValuesReadBack) {
         }
     }
     EXPECT_TRUE(std::isnan(rt::StrToFloat(rt::FloatToStr(kNaN))));
+
+    // The finite readers refuse what stands for no quantity, and nothing else.
+    for (const char* text : {"nan", "-Nan", "inf", "+Inf", " -INF", "1e400", "abc"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(rt::StrToFiniteFloat(text), rt::EConvertError);
+        double untouched = 42.0;
+        EXPECT_FALSE(rt::TryStrToFiniteFloat(text, untouched));
+        EXPECT_EQ(untouched, 42.0);
+    }
+    EXPECT_EQ(rt::StrToFiniteFloat("1.79769313486232E308"), kMax);
+    double v = 0;
+    EXPECT_TRUE(rt::TryStrToFiniteFloat(" -2.5e-3 ", v));
+    EXPECT_EQ(v, -2.5e-3);
 }
 
 TEST(TextConversion, ErrorMessagesNameTheText) {

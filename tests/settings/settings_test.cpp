@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -505,11 +506,18 @@ TEST_F(SettingsTest, KeyRemovedByHandComesBack) {
 }
 
 TEST_F(SettingsTest, BadRealIsReportedAndTheRestIsRead) {
+    // "nan" and "inf" are no quantity the settings dialog could take back:
+    // they are bad reals like the others. The largest double, as it is
+    // written, reads back.
     WriteText(
         "[Options]\n"
         "ar=\n"
+        "aV3=1.79769313486232E308\n"
         "aCH2=1,5\n"
         "bCH2=2.5\n"
+        "aCH3=nan\n"
+        "bCH3=-Inf\n"
+        "RoCH2=inf\n"
         "ChType4=5\n"
         "AxFullY=mmHg\n"
         "PenGraphColor=255\n"
@@ -519,12 +527,16 @@ TEST_F(SettingsTest, BadRealIsReportedAndTheRestIsRead) {
         "MainWndLeft=300\n");
     std::vector<std::string> errors;
     auto s = Read(&errors);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "\"\" is an invalid float");
-    EXPECT_EQ(errors[1], "\"1,5\" is an invalid float");
+    EXPECT_EQ(errors, (std::vector<std::string>{"\"\" is an invalid float", "\"1,5\" is an invalid float",
+                                                "\"inf\" is an invalid float", "\"nan\" is an invalid float",
+                                                "\"-Inf\" is an invalid float"}));
     EXPECT_EQ(s->ar, 20.0);
+    EXPECT_EQ(s->aV[3], std::numeric_limits<double>::max());
     EXPECT_EQ(s->aCH[2], 0.0);
     EXPECT_EQ(s->bCH[2], 2.5);
+    EXPECT_EQ(s->aCH[3], 0.0);
+    EXPECT_EQ(s->bCH[3], 1.0);
+    EXPECT_EQ(s->RoCH[2], 0.000001);
     EXPECT_EQ(s->ChType[4], 5);
     EXPECT_EQ(s->AxY[5], "mmHg");
     EXPECT_EQ(s->MainWndLeft, 300);
@@ -537,6 +549,8 @@ TEST_F(SettingsTest, BadRealIsReportedAndTheRestIsRead) {
     Write(*s);
     EXPECT_EQ(Key("Options", "ar"), "20");
     EXPECT_EQ(Key("Options", "aCH2"), "0");
+    EXPECT_EQ(Key("Options", "RoCH2"), "1E-6");
+    EXPECT_EQ(Key("Options", "aV3"), "1.79769313486232E308");
 }
 
 TEST_F(SettingsTest, ValuesThatBuffersAndDivisionsRelyOnAreBroughtIntoRange) {
@@ -616,6 +630,33 @@ TEST_F(SettingsTest, UnwritableFileIsReportedAndKeptAsItWas) {
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
         EXPECT_EQ(ReadText(), "[DAQ]\nPort=2\n");
     }
+}
+
+TEST_F(SettingsTest, ProtectedOrOddFilesAreReportedAndLeftAsTheyAre) {
+    // A file the user made read-only, in a folder that takes new files: the
+    // write is refused (root included), the file kept.
+    WriteText("[DAQ]\nPort=2\n");
+    ::chmod(file_.c_str(), 0444);
+    auto s = Read();
+    const std::string error = WriteSettings(*s, file_, SavedWindowPositions(*s));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(), "[DAQ]\nPort=2\n");
+    EXPECT_EQ(std::filesystem::status(file_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    std::filesystem::remove(file_);
+
+    // A named pipe of that name is not waited on: reported at start as
+    // unreadable, defaults read, and refused again at close.
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0);
+    auto fresh = std::make_unique<TForm1State>();
+    const std::vector<std::string> errors = ReadSettings(*fresh, file_, kWindowFont);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file_), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+    EXPECT_EQ(fresh->NPoints, 1000);
+    EXPECT_NE(WriteSettings(*fresh, file_, SavedWindowPositions(*fresh)), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(file_));
 }
 
 TEST(AxisTitle, AssignmentCutsLikeTheReadPass) {

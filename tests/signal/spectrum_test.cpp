@@ -257,6 +257,18 @@ TEST(Histogram, WorkedExampleReadsAsTheToolPrintsIt) {
     EXPECT_NEAR(h.share[6], 61.491, 5e-4);
 }
 
+TEST(Histogram, AWholeValueOnAWholeEdgeFallsInTheBinItBegins) {
+    // 54 bins from 100,000 to 1,000,000: edge 51 is exactly 950,000. Taken as
+    // Min + 51 x width it would be 950,000.0000000001, and the value would
+    // fall into bin 50.
+    const Histogram h = Hist({950000, 150000}, 100000, 1000000, 54);
+    EXPECT_EQ(h.edge[51], 950000);
+    EXPECT_EQ(h.edge[3], 150000);
+    EXPECT_NEAR(h.share[51], 95000000.0 / 1100000, 1e-9);
+    EXPECT_EQ(h.share[50], 0);
+    EXPECT_NEAR(h.share[3], 15000000.0 / 1100000, 1e-9);
+}
+
 TEST(Histogram, NothingInRangeGivesUndefinedShares) {
     const Histogram h = Hist({0.3, 0.5, 0.05}, 0.1, 0.2, 4);
     for (double s : h.share) EXPECT_TRUE(std::isnan(s));

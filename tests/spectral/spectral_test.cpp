@@ -168,8 +168,9 @@ protected:
     };
 
     // Answers the parameter dialog, which must show its defaults, and
-    // closes the result dialog.
-    void Run(const TEntries& e, bool invalid = false) {
+    // closes the result dialog; with tooFewBeats, the command answers with
+    // the message instead.
+    void Run(const TEntries& e, bool invalid = false, bool tooFewBeats = false) {
         script_.ExpectModal("DlgFurieParam", [e](ui::TForm&) {
             TDlgFurieParam& d = *DlgFurieParam;
             EXPECT_EQ(d.ComboCH->ItemIndex(), 1);
@@ -186,7 +187,10 @@ protected:
                 d.ComboCH->TypeText("Канал 9");
         });
         if (invalid) script_.ExpectMessage("Invalid parameter!");
-        script_.ExpectModal("DlgFurie", {}, ui::mrClose);
+        if (tooFewBeats)
+            script_.ExpectMessage("Too few beats in the fragment for this analysis!");
+        else
+            script_.ExpectModal("DlgFurie", {}, ui::mrClose);
         Form1->FurieClick(nullptr);
         ASSERT_EQ(script_.Remaining(), 0);
     }
@@ -248,12 +252,16 @@ TEST_F(SpectralCommandTest, EditedLimitsAndAnotherChannel) {
     // the HF end leaves HF the single entry below it.
     Run({"0.04", "0.4", "0.4"});
     EXPECT_EQ(Result(), (Lines{"SVLF = 240.380 ms^2", "SLF = 1762.785 ms^2", "SHF = 80.127 ms^2"}));
-    // Channel 3 is flat: no peaks, empty spectrum, the dialog still opens.
-    Run({"0.04", "0.15", "0.4", 2});
-    EXPECT_EQ(Result(), (Lines{"SVLF = 0.000 ms^2", "SLF = 0.000 ms^2", "SHF = 0.000 ms^2"}));
-    // Typed text that names no channel: no peaks either.
-    Run({"0.04", "0.15", "0.4", -1});
-    EXPECT_EQ(Result()[2], "SHF = 0.000 ms^2");
+    // Channel 3 is flat: no peaks, so a message and no result window, which
+    // keeps the last results. Typed text that names no channel: the same.
+    const ui::TBitmap before = Picture();
+    Run({"0.04", "0.15", "0.4", 2}, false, true);
+    Run({"0.04", "0.15", "0.4", -1}, false, true);
+    EXPECT_EQ(Result(), (Lines{"SVLF = 240.380 ms^2", "SLF = 1762.785 ms^2", "SHF = 80.127 ms^2"}));
+    EXPECT_TRUE(picturetest::SamePixels(Picture(), before));
+    // So does a fragment of fewer than five samples, on the channel with beats.
+    Form1->Fragment.PointCount = 4;
+    Run({}, false, true);
 }
 
 TEST_F(SpectralCommandTest, BadNumberGivesAllDefaultsAndOneMessage) {
@@ -263,6 +271,9 @@ TEST_F(SpectralCommandTest, BadNumberGivesAllDefaultsAndOneMessage) {
         {"0,04", "0.15", "0.4"}, {"", "0.15", "0.4"}, {"0.04", "abc", "0.4"},
         // A valid first field is dropped with the bad second one.
         {"0", "x", "0.4"},       {"0", "0.15", "0.4 Hz"},
+        // No frequency, or an HF limit that leaves no entry to show.
+        {"nan", "0.15", "0.4"},  {"0.04", "-Inf", "0.4"}, {"0.04", "0.15", "inf"},
+        {"0.04", "0.15", "0"},   {"0", "0", "-0.4"},
     };
     for (const TEntries& e : bad) {
         SCOPED_TRACE(e.f1 + "|" + e.f2 + "|" + e.f3);

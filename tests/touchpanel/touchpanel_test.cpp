@@ -167,6 +167,7 @@ TEST_F(TouchPanelTest, AboutBoxShowsTheTitleAndAnyKeyClosesIt) {
     EXPECT_EQ(DlgAbout->ProductName->Font().Style, (ui::TFontStyles{ui::fsBold, ui::fsItalic}));
     EXPECT_EQ(DlgAbout->ProgramIcon->Picture().Width(), 32);
     EXPECT_EQ(DlgAbout->ProgramIcon->Picture().Height(), 32);
+    EXPECT_TRUE(DlgAbout->ProgramIcon->Transparent()) << "its background colour would show as a square";
     EXPECT_EQ(DlgAbout->OKButton->Caption(), "&ОК");
     EXPECT_TRUE(DlgAbout->OKButton->Default());
     EXPECT_EQ(DlgAbout->OKButton->ModalResult(), ui::mrOk);

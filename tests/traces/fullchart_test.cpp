@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <numbers>
 
@@ -31,24 +32,51 @@ TEST(FullChartGeometry, WhichRecordsAreDrawnAndWhere) {
         int32_t count;
         int64_t step;
     } plans[] = {
-        {0, 0, 1},         {1, 1, 1},         {7000, 7000, 1},   {9999, 9999, 1}, {10000, 10000, 1},
-        {19999, 10000, 1}, {20000, 10000, 2}, {25000, 10000, 2}, {50'000'000, 10000, 5000},
+        {0, 0, 1},          {1, 1, 1},          {7000, 7000, 1},   {9999, 9999, 1},
+        {10000, 10000, 1},  {10001, 5001, 2},   {11998, 5999, 2},  {15000, 7500, 2},
+        {19999, 10000, 2},  {20000, 10000, 2},  {20001, 6667, 3},  {25000, 8334, 3},
+        {50'000'000, 10000, 5000},              {50'000'001, 9999, 5001},
     };
     for (const Plan& p : plans) {
         const chart::TFullChartPlan got = chart::PlanFullChart(p.n);
         EXPECT_EQ(got.Count, p.count) << p.n;
         EXPECT_EQ(got.Step, p.step) << p.n;
+        // The records drawn span the recording: the last one lies within one
+        // step of its end.
+        if (p.n > 0) {
+            const int64_t last = (got.Count - 1) * got.Step;
+            EXPECT_LT(last, p.n) << p.n;
+            EXPECT_GE(last, p.n - got.Step) << p.n;
+        }
     }
     EXPECT_EQ(chart::FullChartX(0, 10000, kFullW), 50);
     EXPECT_EQ(chart::FullChartX(9999, 10000, kFullW), 747);  // 698 * 9999 div 10000 = 697
     EXPECT_EQ(chart::FullChartX(3, 4, kFullW), 573);        // 523.5 truncated
     EXPECT_EQ(chart::MarkerHome(kFullW), 400);
 
-    EXPECT_EQ(chart::EventMarkX(5, 0, 100, kFullW), 85);     // 34.9 -> 35
-    EXPECT_EQ(chart::EventMarkX(25, 0, 100, kFullW), 224);   // 174.5 -> 174
-    EXPECT_EQ(chart::EventMarkX(75, 0, 100, kFullW), 574);   // 523.5 -> 524
-    EXPECT_EQ(chart::EventMarkX(0.7, 3, 3, kFullW), 50);     // no span: on the frame
-    EXPECT_EQ(chart::EventMarkX(3, 3, 3, kFullW), 50);
+    // Marks between the first point (x = 50, 0 ms) and the last (x = 741,
+    // 100,000 ms).
+    EXPECT_EQ(chart::EventMarkX(5, 0, 100000, 741), 85);     // 34.55 -> 35
+    EXPECT_EQ(chart::EventMarkX(25, 0, 100000, 741), 223);   // 172.75 -> 173
+    EXPECT_EQ(chart::EventMarkX(25, 0, 100000, 740), 222);   // 172.5 -> 172, halves to even
+    EXPECT_EQ(chart::EventMarkX(0.7, 3000, 3000, 747), 50);  // no span: on the frame
+    EXPECT_EQ(chart::EventMarkX(3, 3000, 2000, 747), 50);
+}
+
+TEST(FullChartGeometry, AMarkStandsWhereTheTraceShowsItsTime) {
+    // Records every 10 ms: an event at the time of a drawn record is marked
+    // on that record's point, however the recording is thinned and whatever
+    // whole seconds its axis labels read.
+    for (int64_t n : {35, 1000, 9999, 11998, 15000, 25000, 1'000'000}) {
+        const chart::TFullChartPlan plan = chart::PlanFullChart(n);
+        const int64_t lastMs = 10 * (plan.Count - 1) * plan.Step;
+        const int32_t xLast = chart::FullChartX(plan.Count - 1, plan.Count, kFullW);
+        for (int32_t i : {0, plan.Count / 3, plan.Count / 2, plan.Count - 2, plan.Count - 1}) {
+            const double seconds = 0.01 * static_cast<double>(i * plan.Step);
+            EXPECT_NEAR(chart::EventMarkX(seconds, 0, lastMs, xLast), chart::FullChartX(i, plan.Count, kFullW), 1)
+                << n << " records, point " << i;
+        }
+    }
 }
 
 class FullChart : public RecordingDirTest {
@@ -59,17 +87,17 @@ protected:
 };
 
 TEST_F(FullChart, LongRecordingIsThinnedAndEndsAtTheLastRecordDrawn) {
-    // Even records at the bottom, odd ones at the top: with step 2 only the
-    // bottom is ever drawn.
-    OpenRecording(*s, 25000, [](int64_t k) { return Record(uint32_t(10 * k), k % 2 ? 1024 : 0); });
+    // Every third record at the bottom, the others at the top: with step 3
+    // only the bottom is ever drawn.
+    OpenRecording(*s, 25000, [](int64_t k) { return Record(uint32_t(10 * k), k % 3 ? 1024 : 0); });
     s->DataStream->Seek(8 + 20 * 321);
 
     ui::TTextRecorder rec;
     chart::ShowFullGraphic(*s, Image3());
     EXPECT_EQ(s->DataStream->Position(), 8 + 20 * 321) << "the browsing position stays";
     EXPECT_EQ(TextsAt(rec.Calls(), 50, kH - 40), std::vector<std::string>{"00:00"});
-    // Record 19,998 at 199.98 s, not record 24,999 at 249.99 s.
-    EXPECT_EQ(TextsAt(rec.Calls(), kFullW - 50, kH - 40), std::vector<std::string>{"03:19"});
+    // 8,334 points, the last of them record 24,999 at 249.99 s.
+    EXPECT_EQ(TextsAt(rec.Calls(), kFullW - 50, kH - 40), std::vector<std::string>{"04:09"});
     EXPECT_EQ(CountColour(img, kPen, 51, 21, kPlotRight, 98), 0);
     EXPECT_EQ(RowsOf(img, kPen, 300, 21, 99), std::vector<int>{99});
 }
@@ -80,7 +108,9 @@ TEST_F(FullChart, EveryRecordUpToTheLimitThenEveryStepThOne) {
         bool shown;
     } cases[] = {
         {7000, 6999, true},     // all 7,000 drawn, the last one too
-        {20000, 19999, false},  // step 2: odd records are skipped
+        {15000, 14999, false},  // step 2: odd records are skipped
+        {15000, 14998, true},   // ... and the even ones are drawn to the end
+        {20000, 19999, false},
         {20000, 19998, true},
     };
     for (const Case& c : cases) {
@@ -177,12 +207,13 @@ TEST_F(FullChart, SevenEventsCycleTheirTextRowsAndAlternateTheirTimeRows) {
     ui::TTextRecorder rec;
     chart::ShowFullGraphic(*s, Image3());
     SavePicture(img, "full-events");
+    const int32_t xLast = chart::FullChartX(100, 101, kFullW);
     const int textRows[] = {5, 20, 35, 50, 65, 80, 5};
     const int timeRows[] = {kH - 20, kH - 30, kH - 20, kH - 30, kH - 20, kH - 30, kH - 20};
     const char* timeTexts[] = {"00:05", "00:15", "00:25", "00:35", "00:45", "00:55", "01:05"};
     for (int k = 0; k < 7; ++k) {
         SCOPED_TRACE("event " + std::to_string(k + 1));
-        const int x = chart::EventMarkX(times[k], 0, 100, kFullW);
+        const int x = chart::EventMarkX(times[k], 0, 100000, xLast);
         EXPECT_EQ(TextsAt(rec.Calls(), x + 3, textRows[k]), std::vector<std::string>{"Ev" + std::to_string(k + 1)});
         EXPECT_EQ(TextsAt(rec.Calls(), x + 3, timeRows[k]), std::vector<std::string>{timeTexts[k]});
         // A dotted line in the axis colour down the whole picture.
@@ -202,11 +233,13 @@ TEST_F(FullChart, SevenEventsCycleTheirTextRowsAndAlternateTheirTimeRows) {
     rec.Clear();
     chart::ShowFullGraphic(*s, Image3());
     for (const ui::TTextCall& c : rec.Calls()) EXPECT_EQ(c.Text.rfind("Ev", 0), std::string::npos);
-    EXPECT_EQ(Px(img, chart::EventMarkX(5, 0, 100, kFullW), 1), kBack);
+    EXPECT_EQ(Px(img, chart::EventMarkX(5, 0, 100000, xLast), 1), kBack);
     EXPECT_EQ(img.Canvas().Brush.Style, ui::bsSolid);
 }
 
-TEST_F(FullChart, RecordingShorterThanOneSecondPutsEveryMarkOnTheFrame) {
+TEST_F(FullChart, RecordingShorterThanOneSecondMarksItsEventsOnItsTrace) {
+    // 0 .. 490 ms: both axis labels read 00:00, yet the marks stand at the
+    // points of records 20 and 40, not on the frame.
     OpenRecording(*s, 50, [](int64_t k) { return Record(uint32_t(10 * k), 512); });
     s->LabelsFlag = true;
     s->EventTable.Add(0.2, "a");
@@ -215,17 +248,29 @@ TEST_F(FullChart, RecordingShorterThanOneSecondPutsEveryMarkOnTheFrame) {
     ui::TTextRecorder rec;
     ASSERT_NO_THROW(chart::ShowFullGraphic(*s, Image3()));
     // Apart from the frame's texts and the two time labels, every text is an
-    // event's text or time, beside the mark on x = 50.
+    // event's text or time, beside its mark: the two events at their
+    // records, the 98 empty slots (time 0) on x = 50.
     const std::pair<int, int> chartTexts[] = {{1, 1}, {20, 15}, {20, kH - 55}, {kFullW - 50, kH - 20},
                                               {50, kH - 40}, {kFullW - 50, kH - 40}};
-    int marks = 0;
+    std::map<int, int> marks;
     for (const ui::TTextCall& c : rec.Calls()) {
         if (std::find(std::begin(chartTexts), std::end(chartTexts), std::pair(c.X, c.Y)) != std::end(chartTexts))
             continue;
-        EXPECT_EQ(c.X, 53) << c.Text;
-        ++marks;
+        ++marks[c.X - 3];
     }
-    EXPECT_EQ(marks, 2 * TPhysEvent::Slots);
+    EXPECT_EQ(marks, (std::map<int, int>{{50, 2 * (TPhysEvent::Slots - 2)},
+                                         {chart::FullChartX(20, 50, kFullW), 2},
+                                         {chart::FullChartX(40, 50, kFullW), 2}}));
+
+    // A single record has no span: its marks stand on the frame.
+    OpenRecording(*s, 1, [](int64_t) { return Record(0, 512); }, "one.dat");
+    rec.Clear();
+    ASSERT_NO_THROW(chart::ShowFullGraphic(*s, Image3()));
+    marks.clear();
+    for (const ui::TTextCall& c : rec.Calls())
+        if (std::find(std::begin(chartTexts), std::end(chartTexts), std::pair(c.X, c.Y)) == std::end(chartTexts))
+            ++marks[c.X - 3];
+    EXPECT_EQ(marks, (std::map<int, int>{{50, 2 * TPhysEvent::Slots}}));
 }
 
 TEST_F(FullChart, MarkerIsGrabbedWithinFivePixelsAndErasesItselfWhereItWas) {

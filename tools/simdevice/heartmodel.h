@@ -1,13 +1,18 @@
 // The signals of the simulated device: a small animal's heart on a perfusion
 // set-up, as raw 16-bit readings of its eight inputs.
 //
-// Raw units are chosen so that the default calibration (offset 0, slope 1)
-// and the default chart limits (0..1024) show every trace inside its chart:
-//   input 0  arterial pressure        4 counts per mmHg  (about 85/125 mmHg -> 340..500)
-//   input 1  perfusion pressure       4 counts per mmHg  (about 70 mmHg -> 280)
-//   input 2  temperature             20 counts per degC  (37.0 +- 0.5 degC -> 730..750)
-//   input 3  intraventricular press.  4 counts per mmHg  (5..120 mmHg -> 20..480)
-//   input 4  pulse sensor             a pulse wave, 362..662, 30 ms behind input 0
+// Raw units are chosen for a workstation with no settings file: identity
+// calibration, chart limits 0..1024, every channel of the arterial-pressure
+// kind (so every channel counts beats), display channel i fed by input i - 1,
+// and the fragment plot of channel 1 drawn between 0 and 250. So inputs 0..3
+// carry the four pulsatile signals, each a single rise and fall per beat, and
+// each amplifier's gain and offset spreads its signal over a good part of the
+// chart; input 0 also stays inside 0..250.
+//   input 0  left-ventricular press.  10 + 2 counts per mmHg  (3..111 mmHg -> 16..232)
+//   input 1  arterial pressure        12 counts per mmHg above 65 mmHg  (83..127 mmHg -> 216..744)
+//   input 2  perfusion pressure       40 counts per mmHg above 58 mmHg  (63..77 mmHg -> 200..760)
+//   input 3  pulse sensor             a pulse wave, 210..770, 30 ms behind input 1
+//   input 4  temperature             20 counts per degC  (37.0 +- 0.5 degC -> 730..750)
 //   input 5  mass                     1 count per 0.1 g  (20 +- 5 g -> 150..250)
 //   input 6  test sine, 1 Hz          512 +- 400
 //   input 7  test ramp                0..1023, one count per 10 ms
@@ -34,7 +39,6 @@ namespace simdevice {
 
 inline constexpr int kModelledInputs = 8;
 inline constexpr double kMeanInterval = 0.160;   // s
-inline constexpr double kCountsPerMmHg = 4.0;
 inline constexpr double kCountsPerDegree = 20.0;
 inline constexpr double kPi = std::numbers::pi;
 
@@ -79,13 +83,17 @@ public:
         return s;
     }
 
-    // Intraventricular pressure over one beat, mmHg.
+    // Left-ventricular pressure over one beat, mmHg: contraction and
+    // relaxation over the first 40 % of the beat, from the end-diastolic
+    // 8 mmHg to 3 mmHg, then filling back to 8 mmHg. The beat ends where the
+    // next one starts, so the only maximum of a beat is its systolic one.
     static double VentricularPressure(double phase) {
         if (phase < 0.4) {
             const double r = std::sin(kPi * phase / 0.4);
-            return 5 + 115 * r * r;
+            return 8 - 5 * phase / 0.4 + 105 * r * r;
         }
-        return 5 + 3 * (phase - 0.4) / 0.6;
+        const double filling = (phase - 0.4) / 0.6;
+        return 3 + 5 * filling * filling;
     }
 
 private:
@@ -122,24 +130,24 @@ private:
 
     double Value(int input, double t, double phase) {
         switch (input) {
-        case 0: {
-            const double mmHg = 85 + 40 * ArterialShape(phase, options_.notch) + 2 * std::sin(2 * kPi * 1.4 * t);
-            return kCountsPerMmHg * (mmHg + Noise(0.8));
-        }
+        case 0:
+            return 10 + 2 * (VentricularPressure(phase) + Noise(0.8));
         case 1: {
-            const double mmHg = 70 + 8 * ArterialShape(phase, false) - 4 + 3 * std::sin(2 * kPi * t / 60);
-            return kCountsPerMmHg * (mmHg + Noise(0.5));
+            const double mmHg = 85 + 40 * ArterialShape(phase, options_.notch) + 2 * std::sin(2 * kPi * 1.4 * t);
+            return 12 * (mmHg - 65 + Noise(0.8));
         }
         case 2: {
-            const double degrees = 37.0 + 0.5 * std::sin(2 * kPi * t / 120);
-            return kCountsPerDegree * (degrees + Noise(0.02));
+            const double mmHg = 66 + 8 * ArterialShape(phase, false) + 3 * std::sin(2 * kPi * t / 60);
+            return 40 * (mmHg - 58 + Noise(0.3));
         }
-        case 3:
-            return kCountsPerMmHg * (VentricularPressure(phase) + Noise(0.8));
-        case 4: {
+        case 3: {
             double p = phase - 0.03 / beatLength_;
             if (p < 0) p += 1;
-            return 362 + 300 * ArterialShape(p, options_.notch) + Noise(3);
+            return 210 + 560 * ArterialShape(p, options_.notch) + Noise(5);
+        }
+        case 4: {
+            const double degrees = 37.0 + 0.5 * std::sin(2 * kPi * t / 120);
+            return kCountsPerDegree * (degrees + Noise(0.02));
         }
         case 5:
             return 200 + 50 * std::sin(2 * kPi * t / 300) + Noise(1);

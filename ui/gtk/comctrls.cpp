@@ -50,6 +50,10 @@ class PageControlPeer : public ControlPeer {
 public:
     explicit PageControlPeer(TPageControl& pc) : ControlPeer(pc) {
         GtkWidget* w = gtk_notebook_new();
+        // Tabs wider than the control together scroll, with arrows at the
+        // ends of the strip, so that every page stays within reach and the
+        // current tab in sight.
+        gtk_notebook_set_scrollable(GTK_NOTEBOOK(w), TRUE);
         g_signal_connect(w, "switch-page", G_CALLBACK(OnSwitch), this);
         Attach(w);
     }
@@ -68,8 +72,12 @@ public:
             gtk_notebook_set_current_page(GTK_NOTEBOOK(widget_), pc.ActivePageIndex());
     }
 
-protected:
-    GtkWidget* FontWidget() override { return nullptr; }
+    // The tab captions are in the page control's font.
+    void ApplyFont() override {
+        GtkNotebook* nb = GTK_NOTEBOOK(widget_);
+        for (int i = 0; i < gtk_notebook_get_n_pages(nb); ++i)
+            ModifyFont(gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)), control_.Font());
+    }
 
 private:
     static void OnSwitch(GtkNotebook*, gpointer, guint page, gpointer data) {
@@ -89,8 +97,10 @@ public:
     void Update(int what) override {
         if (what == chText) {
             if (GtkWidget* nb = gtk_widget_get_parent(widget_))
-                if (GTK_IS_NOTEBOOK(nb))
+                if (GTK_IS_NOTEBOOK(nb)) {
                     gtk_notebook_set_tab_label_text(GTK_NOTEBOOK(nb), widget_, control_.Caption().c_str());
+                    if (ControlPeer* pc = ParentPeer()) pc->Update(chFont);  // the caption is a new label
+                }
             return;
         }
         if (what == chBounds || what == chVisible) return;  // the notebook places and shows pages
@@ -109,6 +119,7 @@ void PageControlPeer::AddChild(ControlPeer& child) {
     GtkWidget* label = gtk_label_new(sheet->Caption().c_str());
     int pos = std::min(sheet->PageIndex(), gtk_notebook_get_n_pages(GTK_NOTEBOOK(widget_)));
     gtk_notebook_insert_page(GTK_NOTEBOOK(widget_), child.Widget(), label, pos);
+    ModifyFont(label, control_.Font());
     gtk_widget_show(child.Widget());
     ApplyActive();
 }

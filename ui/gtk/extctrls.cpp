@@ -14,30 +14,14 @@ namespace ui::gtk {
 ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
     GtkWidget* w = gtk_drawing_area_new();
     gtk_widget_add_events(w, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
-    g_signal_connect(w, "expose-event", CB(+[](GtkWidget* w, GdkEventExpose* e, gpointer data) -> gboolean {
-                         auto* p = static_cast<ImagePeer*>(data);
-                         const TBitmap& b = p->Image().Picture().Bitmap();
-                         cairo_t* cr = gdk_cairo_create(w->window);
-                         gdk_cairo_region(cr, e->region);
-                         cairo_clip(cr);
-                         if (!b.Empty()) {
-                             cairo_surface_t* s = b.Surface();
-                             cairo_surface_mark_dirty(s);
-                             cairo_set_source_surface(cr, s, 0, 0);
-                             cairo_rectangle(cr, 0, 0, b.Width(), b.Height());
-                             cairo_fill(cr);
-                         }
-                         cairo_destroy(cr);
-                         p->shownCount = b.ChangeCount();
-                         p->shownW = b.Width();
-                         p->shownH = b.Height();
-                         return TRUE;
-                     }),
-                     this);
+    g_signal_connect(w, "expose-event", G_CALLBACK(OnExpose), this);
     g_signal_connect(w, "button-press-event", CB(+[](GtkWidget*, GdkEventButton* e, gpointer data) -> gboolean {
                          auto* p = static_cast<ImagePeer*>(data);
                          TMouseButton b;
                          if (e->type != GDK_BUTTON_PRESS || !MouseButton(e->button, b)) return FALSE;
+                         p->pressed_ |= 1u << e->button;
+                         p->lastX_ = int(e->x);
+                         p->lastY_ = int(e->y);
                          TImage* img = &p->Image();
                          TShiftState s = WithButton(ShiftFromState(e->state), b);
                          int x = int(e->x), y = int(e->y), rx = int(e->x_root), ry = int(e->y_root);
@@ -54,6 +38,13 @@ ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
                      this);
     g_signal_connect(w, "motion-notify-event", CB(+[](GtkWidget*, GdkEventMotion* e, gpointer data) -> gboolean {
                          auto* p = static_cast<ImagePeer*>(data);
+                         // A button seen going down but no longer held was
+                         // released where this image could not see it.
+                         for (guint button = 1; button <= 3; ++button)
+                             if ((p->pressed_ & (1u << button)) && !(e->state & (GDK_BUTTON1_MASK << (button - 1))))
+                                 p->Release(button, ShiftFromState(e->state), p->lastX_, p->lastY_);
+                         p->lastX_ = int(e->x);
+                         p->lastY_ = int(e->y);
                          TImage* img = &p->Image();
                          TShiftState s = ShiftFromState(e->state);
                          int x = int(e->x), y = int(e->y);
@@ -63,17 +54,64 @@ ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
                      this);
     g_signal_connect(w, "button-release-event", CB(+[](GtkWidget*, GdkEventButton* e, gpointer data) -> gboolean {
                          auto* p = static_cast<ImagePeer*>(data);
-                         TMouseButton b;
-                         if (!MouseButton(e->button, b)) return FALSE;
-                         TImage* img = &p->Image();
-                         TShiftState s = ShiftFromState(e->state);
-                         int x = int(e->x), y = int(e->y);
-                         Deliver([=] { img->MouseUp(b, s, x, y); });
+                         p->Release(e->button, ShiftFromState(e->state), int(e->x), int(e->y));
                          return TRUE;
+                     }),
+                     this);
+    // A pop-up menu opened by a press (or a modal window) takes the pointer,
+    // and with it the release of that press: the image hears of it as GTK's
+    // grab passing to another widget.
+    g_signal_connect(w, "grab-notify", CB(+[](GtkWidget*, gboolean wasGrabbed, gpointer data) {
+                         auto* p = static_cast<ImagePeer*>(data);
+                         if (wasGrabbed) return;
+                         for (guint button = 1; button <= 3; ++button)
+                             if (p->pressed_ & (1u << button)) p->Release(button, TShiftState(), p->lastX_, p->lastY_);
                      }),
                      this);
     Attach(w);
     WS().images.push_back(this);
+}
+
+void ImagePeer::Release(guint button, TShiftState s, int x, int y) {
+    TMouseButton b;
+    if (!MouseButton(button, b)) return;
+    pressed_ &= ~(1u << button);
+    TImage* img = &Image();
+    Deliver([=] { img->MouseUp(b, s, x, y); });
+}
+
+gboolean ImagePeer::OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data) {
+    auto* p = static_cast<ImagePeer*>(data);
+    const TImage& img = p->Image();
+    const TBitmap& b = img.Picture().Bitmap();
+    cairo_t* cr = gdk_cairo_create(w->window);
+    gdk_cairo_region(cr, e->region);
+    cairo_clip(cr);
+    if (!b.Empty()) {
+        if (img.Transparent()) {
+            GdkPixbuf* pb = GlyphPixbuf(b);
+            gdk_cairo_set_source_pixbuf(cr, pb, 0, 0);
+            g_object_unref(pb);
+        } else {
+            cairo_surface_t* s = b.Surface();
+            cairo_surface_mark_dirty(s);
+            cairo_set_source_surface(cr, s, 0, 0);
+        }
+        cairo_rectangle(cr, 0, 0, b.Width(), b.Height());
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    // The bitmap counts as shown only once all of it that the widget shows
+    // has been painted: an expose of a part (the screen left uncovered by a
+    // closing dialog) leaves the rest of the widget showing what it showed
+    // before, which the next refresh must still replace.
+    GdkRectangle whole{0, 0, std::min(b.Width(), w->allocation.width), std::min(b.Height(), w->allocation.height)};
+    if (whole.width <= 0 || whole.height <= 0 || gdk_region_rect_in(e->region, &whole) == GDK_OVERLAP_RECTANGLE_IN) {
+        p->shownCount = b.ChangeCount();
+        p->shownW = b.Width();
+        p->shownH = b.Height();
+    }
+    return TRUE;
 }
 
 ImagePeer::~ImagePeer() { std::erase(WS().images, this); }

@@ -11,6 +11,82 @@ namespace ui::gtk {
 // ---------------------------------------------------------------------------
 // Forms
 
+namespace {
+
+struct WindowHints {
+    int decorations = 0;
+    int functions = 0;
+    GdkWindowTypeHint type = GDK_WINDOW_TYPE_HINT_NORMAL;
+};
+
+// What the window manager is asked to draw and to offer, by border style
+// and icons: a close box and window menu only with biSystemMenu; minimise
+// and maximise only beside them, never on dialogs and tool windows, and
+// maximise only on a sizeable border.
+WindowHints HintsOf(TFormBorderStyle style, TBorderIcons icons) {
+    WindowHints h;
+    if (style == bsNone) return h;
+    const bool sizeable = style == bsSizeable || style == bsSizeToolWin;
+    const bool tool = style == bsToolWindow || style == bsSizeToolWin;
+    const bool menu = icons.Contains(biSystemMenu);
+    const bool boxes = menu && !tool && style != bsDialog;
+    h.decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+    h.functions = GDK_FUNC_MOVE;
+    if (sizeable) {
+        h.decorations |= GDK_DECOR_RESIZEH;
+        h.functions |= GDK_FUNC_RESIZE;
+    }
+    if (menu) {
+        h.decorations |= GDK_DECOR_MENU;
+        h.functions |= GDK_FUNC_CLOSE;
+    }
+    if (boxes && icons.Contains(biMinimize)) {
+        h.decorations |= GDK_DECOR_MINIMIZE;
+        h.functions |= GDK_FUNC_MINIMIZE;
+    }
+    if (boxes && sizeable && icons.Contains(biMaximize)) {
+        h.decorations |= GDK_DECOR_MAXIMIZE;
+        h.functions |= GDK_FUNC_MAXIMIZE;
+    }
+    // A tool window without a button is a read-out beside the main window,
+    // typed as a tool bar: window managers offer no minimise or maximise on
+    // one, also those that draw their buttons from the type and not from
+    // the hints above.
+    h.type = !tool ? (style == bsDialog ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL)
+             : menu ? GDK_WINDOW_TYPE_HINT_UTILITY
+                    : GDK_WINDOW_TYPE_HINT_TOOLBAR;
+    return h;
+}
+
+// The frame the window manager last gave a window with a title bar: the
+// likely frame of a window it has not framed yet.
+FormPeer::FrameExtents g_titledFrame;
+
+FormPeer::FrameExtents LastFrame(const TForm& f) {
+    return f.BorderStyle() == bsNone ? FormPeer::FrameExtents{} : g_titledFrame;
+}
+
+// Left, right, top and bottom widths of the window manager's frame; false
+// while it has reported none.
+bool ReadFrameExtents(GdkWindow* w, FormPeer::FrameExtents& e) {
+    GdkAtom type = GDK_NONE;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    if (!gdk_property_get(w, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                          gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &type, &format, &length, &data))
+        return false;
+    // Format 32 comes as C longs.
+    const bool ok = format == 32 && size_t(length) >= 4 * sizeof(long);
+    if (ok) {
+        const long* v = reinterpret_cast<const long*>(data);
+        e = {int(v[0]), int(v[1]), int(v[2]), int(v[3]), true};
+    }
+    g_free(data);
+    return ok;
+}
+
+}  // namespace
+
 FormPeer::FormPeer(TForm& f) : ControlPeer(f) {
     GtkWidget* win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     widget_ = win;
@@ -77,6 +153,29 @@ FormPeer::FormPeer(TForm& f) : ControlPeer(f) {
                          return consumed;
                      }),
                      this);
+    // The frame is taken once the window manager has mapped the window:
+    // it has framed it then, and a move moves the frame.
+    g_signal_connect(win, "map-event", CB(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         auto* p = static_cast<FormPeer*>(data);
+                         p->mapped_ = true;
+                         p->FrameReported();
+                         return FALSE;
+                     }),
+                     this);
+    g_signal_connect(win, "unmap-event", CB(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         static_cast<FormPeer*>(data)->mapped_ = false;
+                         return FALSE;
+                     }),
+                     this);
+    gtk_widget_add_events(win, GDK_PROPERTY_CHANGE_MASK);
+    g_signal_connect(win, "property-notify-event",
+                     CB(+[](GtkWidget*, GdkEventProperty* e, gpointer data) -> gboolean {
+                         if (e->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") &&
+                             e->state == GDK_PROPERTY_NEW_VALUE)
+                             static_cast<FormPeer*>(data)->FrameReported();
+                         return FALSE;
+                     }),
+                     this);
     g_signal_connect(win, "realize", CB(+[](GtkWidget*, gpointer data) {
                          auto* p = static_cast<FormPeer*>(data);
                          p->ApplyBorder();
@@ -128,27 +227,24 @@ void FormPeer::ApplySize() {
     gtk_window_resize(Window(), std::max(f.Width(), 1), std::max(f.Height(), 1));
 }
 
+void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons) {
+    const WindowHints h = HintsOf(style, icons);
+    if (!gtk_widget_get_realized(GTK_WIDGET(w))) gtk_window_set_type_hint(w, h.type);
+    gtk_window_set_decorated(w, style != bsNone);
+    gtk_window_set_deletable(w, icons.Contains(biSystemMenu));
+    // After GTK's own, which the two calls above set.
+    if (GdkWindow* gw = GTK_WIDGET(w)->window) {
+        gdk_window_set_decorations(gw, GdkWMDecoration(h.decorations));
+        gdk_window_set_functions(gw, GdkWMFunction(h.functions));
+    }
+}
+
 void FormPeer::ApplyBorder() {
     TForm& f = Form();
-    bool tool = f.BorderStyle() == bsToolWindow || f.BorderStyle() == bsSizeToolWin;
-    if (!gtk_widget_get_realized(widget_)) {
-        gtk_window_set_type_hint(Window(), tool ? GDK_WINDOW_TYPE_HINT_UTILITY
-                                           : f.BorderStyle() == bsDialog ? GDK_WINDOW_TYPE_HINT_DIALOG
-                                                                         : GDK_WINDOW_TYPE_HINT_NORMAL);
-    }
-    gtk_window_set_decorated(Window(), f.BorderStyle() != bsNone);
-    gtk_window_set_deletable(Window(), f.BorderIcons().Contains(biSystemMenu));
+    ApplyWindowHints(Window(), f.BorderStyle(), f.BorderIcons());
     gtk_window_set_keep_above(Window(), f.FormStyle() == fsStayOnTop || f.FormStyle() == fsSystemStayOnTop);
-    if (GdkWindow* gw = widget_->window) {
-        bool sizeable = f.BorderStyle() == bsSizeable || f.BorderStyle() == bsSizeToolWin;
-        int fn = GDK_FUNC_MOVE;
-        if (sizeable) fn |= GDK_FUNC_RESIZE;
-        if (f.BorderIcons().Contains(biSystemMenu)) fn |= GDK_FUNC_CLOSE;
-        if (f.BorderIcons().Contains(biMinimize)) fn |= GDK_FUNC_MINIMIZE;
-        if (f.BorderIcons().Contains(biMaximize) && sizeable) fn |= GDK_FUNC_MAXIMIZE;
-        gdk_window_set_functions(gw, GdkWMFunction(fn));
-    }
-    gtk_window_set_skip_taskbar_hint(Window(), tool);
+    gtk_window_set_skip_taskbar_hint(Window(),
+                                     f.BorderStyle() == bsToolWindow || f.BorderStyle() == bsSizeToolWin);
 }
 
 void FormPeer::ApplyModal() {
@@ -158,6 +254,28 @@ void FormPeer::ApplyModal() {
     if (f.Modal() || f.FormStyle() == fsStayOnTop) parent = WS().TransientParent(this);
     gtk_window_set_transient_for(Window(), parent);
     if (f.Modal()) gtk_window_set_position(Window(), GTK_WIN_POS_NONE);
+}
+
+void FormPeer::Centre(const FrameExtents& e) {
+    TForm& f = Form();
+    centredWith_ = e;
+    movePending = true;
+    pendingX = (Screen.Width() - (f.Width() + e.left + e.right)) / 2;
+    pendingY = (Screen.Height() - (f.Height() + e.top + e.bottom)) / 2;
+    gtk_window_move(Window(), pendingX, pendingY);
+}
+
+void FormPeer::FrameReported() {
+    // An unmapped window has no frame on the screen (openbox reports
+    // 0, 0, 0, 0 for a hidden one).
+    if (!mapped_) return;
+    FrameExtents e;
+    if (!ReadFrameExtents(widget_->window, e)) return;
+    ownFrame_ = e;
+    if (Form().BorderStyle() != bsNone) g_titledFrame = e;
+    if (!centring_) return;
+    centring_ = false;
+    if (e != centredWith_) Centre(e);
 }
 
 void FormPeer::ApplyCursor() {
@@ -183,13 +301,28 @@ void FormPeer::Update(int what) {
         gtk_window_move(Window(), f.Left(), f.Top());
         break;
     case chVisible:
-        if (f.Visible()) {
+        if (!f.Visible()) {
+            centring_ = false;
+            gtk_widget_hide(widget_);
+        } else if (gtk_widget_get_visible(widget_)) {
+            // Shown again while shown: a map request brings a minimised
+            // window back (GDK may not have heard yet that it was
+            // minimised) and leaves a shown one where it stands in the
+            // stacking and the focus.
+            if (widget_->window) gdk_window_show_unraised(widget_->window);
+        } else {
             ApplyModal();
-            gtk_window_move(Window(), f.Left(), f.Top());
+            // A window minimised before it was hidden would come back
+            // minimised.
+            gtk_window_deiconify(Window());
+            if (f.CentredOnShow()) {
+                centring_ = true;
+                Centre(ownFrame_.known ? ownFrame_ : LastFrame(f));
+            } else {
+                gtk_window_move(Window(), f.Left(), f.Top());
+            }
             gtk_widget_show(widget_);
             gtk_window_present(Window());
-        } else {
-            gtk_widget_hide(widget_);
         }
         break;
     case chMenu:
@@ -197,6 +330,7 @@ void FormPeer::Update(int what) {
         ApplySize();
         break;
     case chBorder:
+        ownFrame_ = {};
         ApplyBorder();
         ApplySize();
         break;

@@ -14,6 +14,13 @@ namespace {
 // ---------------------------------------------------------------------------
 // String grid: a tree view over a list store of text columns, plus one
 // colour column for the fixed cells.
+//
+// Keyboard, as in the class library's grids: a printable key on the current
+// editable cell starts editing it with that key; Enter commits; Escape in a
+// cell editor cancels that cell's edit only; with goTabs, Tab and Shift+Tab
+// commit and move to the next or previous cell, leaving the grid past its
+// last or first cell. Whatever is typed in a cell editor reaches the grid
+// however the editor loses the focus (GTK 2 itself drops the text then).
 
 class GridPeer : public ControlPeer {
 public:
@@ -22,12 +29,18 @@ public:
         gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(sw), GTK_SHADOW_IN);
         view_ = gtk_tree_view_new();
         gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view_), FALSE);
+        gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view_), FALSE);
         gtk_container_add(GTK_CONTAINER(sw), view_);
         gtk_widget_show(view_);
         g_signal_connect(view_, "cursor-changed", G_CALLBACK(OnCursor), this);
+        g_signal_connect(view_, "key-press-event", G_CALLBACK(OnViewKey), this);
         Attach(sw);
         Block b(*this);
         Rebuild();
+    }
+    ~GridPeer() override {
+        ++blocking_;  // the widgets going away report nothing
+        DropEditor();
     }
     void Update(int what) override {
         Block b(*this);
@@ -65,6 +78,7 @@ private:
             if (isFixed) g_object_set(r, "cell-background", fixedColor_.c_str(), nullptr);
             g_object_set_data(G_OBJECT(r), "vardelo-col", GINT_TO_POINTER(c));
             g_signal_connect(r, "edited", G_CALLBACK(OnEdited), this);
+            g_signal_connect(r, "editing-started", G_CALLBACK(OnEditingStarted), this);
             GtkTreeViewColumn* col = gtk_tree_view_column_new_with_attributes("", r, "text", c, nullptr);
             if (!isFixed && g.FixedRows() > 0)
                 gtk_tree_view_column_add_attribute(col, r, "cell-background", cols_);
@@ -112,27 +126,141 @@ private:
         if (p->Blocked()) return;
         int col = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(r), "vardelo-col"));
         int row = std::atoi(path);
-        TStringGrid* g = &p->Grid();
-        std::string t = text ? text : "";
-        Deliver([=] { g->EditCell(col, row, t); });
+        if (p->editor_ && col == p->editCol_ && row == p->editRow_) p->editDone_ = true;
+        p->Commit(col, row, text ? text : "");
     }
-    static void OnCursor(GtkTreeView* v, gpointer data) {
+    void Commit(int col, int row, const std::string& text) {
+        TStringGrid* g = &Grid();
+        Deliver([=] {
+            if (col < g->ColCount() && row < g->RowCount()) g->EditCell(col, row, text);
+        });
+    }
+
+    // The cell editor: an entry that GTK makes for each edit.
+    static void OnEditingStarted(GtkCellRenderer* r, GtkCellEditable* editable, gchar* path, gpointer data) {
         auto* p = static_cast<GridPeer*>(data);
-        if (p->Blocked()) return;
-        GtkTreePath* path = nullptr;
-        GtkTreeViewColumn* col = nullptr;
-        gtk_tree_view_get_cursor(v, &path, &col);
-        if (!path) return;
-        int row = gtk_tree_path_get_indices(path)[0];
-        gtk_tree_path_free(path);
-        int c = 0;
-        if (col) {
-            GList* cols = gtk_tree_view_get_columns(v);
-            c = std::max(g_list_index(cols, col), 0);
-            g_list_free(cols);
+        p->DropEditor();
+        if (!GTK_IS_ENTRY(editable)) return;
+        p->editor_ = GTK_WIDGET(g_object_ref(editable));
+        p->editCol_ = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(r), "vardelo-col"));
+        p->editRow_ = std::atoi(path);
+        p->editDone_ = false;
+        // Runs before the entry's own key handling, which GTK connects later.
+        g_signal_connect(editable, "key-press-event", G_CALLBACK(OnEditorKey), p);
+        // Runs after the renderer's own focus-out handler, which cancels.
+        g_signal_connect_after(editable, "focus-out-event", G_CALLBACK(OnEditorFocusOut), p);
+        if (!p->firstKey_.empty()) {
+            gtk_entry_set_text(GTK_ENTRY(editable), p->firstKey_.c_str());
+            p->firstKey_.clear();
+            p->placeCaretAtEnd_ = true;
         }
-        TStringGrid* g = &p->Grid();
-        Block b(*p);
+    }
+    void DropEditor() {
+        if (!editor_) return;
+        g_signal_handlers_disconnect_by_data(editor_, this);
+        g_object_unref(editor_);
+        editor_ = nullptr;
+    }
+    static gboolean OnEditorKey(GtkWidget* w, GdkEventKey* e, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        if (e->keyval == GDK_Escape) {
+            p->editDone_ = true;  // GTK cancels the edit; the cell keeps its text
+            return FALSE;
+        }
+        if (IsTab(e) && p->Grid().Options().Contains(goTabs)) {
+            int col = p->editCol_, row = p->editRow_;
+            // Ends the edit as Enter does: the renderer reports the text.
+            gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(w));
+            gtk_cell_editable_remove_widget(GTK_CELL_EDITABLE(w));
+            gtk_widget_grab_focus(p->view_);
+            bool forward = !(e->state & GDK_SHIFT_MASK);
+            // Past the last cell the focus goes on, out of the grid.
+            if (!p->MoveFrom(col, row, forward))
+                g_signal_emit_by_name(gtk_widget_get_toplevel(p->view_), "move-focus",
+                                      forward ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    static gboolean OnEditorFocusOut(GtkWidget* w, GdkEventFocus*, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        if (p->Blocked() || w != p->editor_ || p->editDone_) return FALSE;
+        p->editDone_ = true;
+        p->Commit(p->editCol_, p->editRow_, gtk_entry_get_text(GTK_ENTRY(w)));
+        return FALSE;
+    }
+
+    static bool IsTab(const GdkEventKey* e) {
+        return e->keyval == GDK_Tab || e->keyval == GDK_ISO_Left_Tab || e->keyval == GDK_KP_Tab;
+    }
+    static gboolean OnViewKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        TStringGrid& g = p->Grid();
+        int col = -1, row = -1;
+        p->CursorCell(col, row);
+        if (IsTab(e) && g.Options().Contains(goTabs) && row >= 0)
+            return p->MoveFrom(col, row, !(e->state & GDK_SHIFT_MASK));
+        guint32 u = gdk_keyval_to_unicode(e->keyval);
+        if (u < 0x20 || u == 0x7F || (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
+        if (row < 0 || !g.Options().Contains(goEditing) || col < g.FixedCols() || row < g.FixedRows()) return TRUE;
+        char utf8[8] = {};
+        g_unichar_to_utf8(u, utf8);
+        p->firstKey_ = utf8;
+        p->SetCursor(col, row, true);
+        if (p->placeCaretAtEnd_ && p->editor_) gtk_editable_set_position(GTK_EDITABLE(p->editor_), -1);
+        p->placeCaretAtEnd_ = false;
+        p->firstKey_.clear();
+        return TRUE;
+    }
+
+    void CursorCell(int& col, int& row) {
+        GtkTreePath* path = nullptr;
+        GtkTreeViewColumn* column = nullptr;
+        gtk_tree_view_get_cursor(GTK_TREE_VIEW(view_), &path, &column);
+        col = row = -1;
+        if (!path) return;
+        row = gtk_tree_path_get_indices(path)[0];
+        gtk_tree_path_free(path);
+        GList* cols = gtk_tree_view_get_columns(GTK_TREE_VIEW(view_));
+        col = column ? std::max(g_list_index(cols, column), 0) : Grid().FixedCols();
+        g_list_free(cols);
+    }
+    void SetCursor(int col, int row, bool edit) {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(view_), col);
+        // GTK reports the new row with the old column: the cell is reported
+        // here instead.
+        ++settingCursor_;
+        gtk_tree_view_set_cursor(GTK_TREE_VIEW(view_), path, column, edit);
+        --settingCursor_;
+        gtk_tree_path_free(path);
+        ReportCursor();
+    }
+    // Tab: the next cell that is not fixed, row by row; false past the end.
+    bool MoveFrom(int col, int row, bool forward) {
+        TStringGrid& g = Grid();
+        int first = g.FixedCols(), last = g.ColCount() - 1;
+        if (first > last) return false;
+        col = std::clamp(col, first, last);
+        if (forward) {
+            if (++col > last) col = first, ++row;
+        } else {
+            if (--col < first) col = last, --row;
+        }
+        if (row < g.FixedRows() || row >= g.RowCount()) return false;
+        SetCursor(col, row, false);
+        return true;
+    }
+    static void OnCursor(GtkTreeView*, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        if (!p->Blocked() && !p->settingCursor_) p->ReportCursor();
+    }
+    void ReportCursor() {
+        int c = -1, row = -1;
+        CursorCell(c, row);
+        if (row < 0) return;
+        TStringGrid* g = &Grid();
+        Block b(*this);
         Deliver([=] {
             if (row < g->RowCount() && c < g->ColCount()) g->SelectCell(c, row);
         });
@@ -141,6 +269,13 @@ private:
     GtkWidget* view_ = nullptr;
     int cols_ = 0;
     std::string fixedColor_;
+    // The cell being edited, while GTK's editor lives.
+    GtkWidget* editor_ = nullptr;
+    int editCol_ = -1, editRow_ = -1;
+    bool editDone_ = false;     // its text has been taken or dropped
+    std::string firstKey_;      // the key that starts the edit
+    bool placeCaretAtEnd_ = false;
+    int settingCursor_ = 0;
 };
 
 }  // namespace

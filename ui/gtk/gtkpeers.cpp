@@ -64,9 +64,10 @@ PangoFontDescription* FontDescription(const TFont& f) {
     bool defaultFace = f.Name.empty() || f.Name == "default";
     if (defaultFace && f.Size == 0 && f.Style.Empty()) return nullptr;
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, defaultFace ? "Sans" : f.Name.c_str());
-    int size = f.Size == 0 ? 10 : std::min(std::abs(f.Size), 1000);
-    pango_font_description_set_size(d, size * PANGO_SCALE);
+    pango_font_description_set_family(d, FontFace(f.Name).c_str());
+    // In pixels, as the raster measures it: the layouts are in pixels, and
+    // a desktop set to another resolution must not grow the captions.
+    pango_font_description_set_absolute_size(d, FontPixels(f.Size) * PANGO_SCALE);
     if (f.Style.Contains(fsBold)) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
     if (f.Style.Contains(fsItalic)) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
     return d;
@@ -140,18 +141,32 @@ void ControlPeer::PlaceChild(ControlPeer& child) {
 
 void ControlPeer::ApplySize() { gtk_widget_set_size_request(widget_, control_.Width(), control_.Height()); }
 
-void ControlPeer::ApplyFont() {
-    GtkWidget* w = FontWidget();
+void ModifyFont(GtkWidget* w, const TFont& font) {
     if (!w) return;
-    PangoFontDescription* d = FontDescription(control_.Font());
-    gtk_widget_modify_font(w, d);
+    PangoFontDescription* d = FontDescription(font);
+    bool coloured = font.Color != clWindowText && font.Color != clDefault;
+    GdkColor c = ToGdkColor(font.Color);
+    // A widget's font reaches none of the widgets inside it: a button's or
+    // a check box's caption is a label of its own.
+    struct Apply {
+        static void To(GtkWidget* w, gpointer data) {
+            auto* a = static_cast<Apply*>(data);
+            gtk_widget_modify_font(w, a->desc);
+            if (a->coloured) {
+                gtk_widget_modify_fg(w, GTK_STATE_NORMAL, a->colour);
+                gtk_widget_modify_text(w, GTK_STATE_NORMAL, a->colour);
+            }
+            if (GTK_IS_CONTAINER(w)) gtk_container_forall(GTK_CONTAINER(w), &Apply::To, data);
+        }
+        PangoFontDescription* desc;
+        bool coloured;
+        GdkColor* colour;
+    } apply{d, coloured, &c};
+    Apply::To(w, &apply);
     if (d) pango_font_description_free(d);
-    if (control_.Font().Color != clWindowText && control_.Font().Color != clDefault) {
-        GdkColor c = ToGdkColor(control_.Font().Color);
-        gtk_widget_modify_fg(w, GTK_STATE_NORMAL, &c);
-        gtk_widget_modify_text(w, GTK_STATE_NORMAL, &c);
-    }
 }
+
+void ControlPeer::ApplyFont() { ModifyFont(FontWidget(), control_.Font()); }
 
 void ControlPeer::Update(int what) {
     if (!widget_) return;

@@ -21,6 +21,9 @@ GdkPixbuf* PicturePixbuf(const TBitmap& bmp);
 // The Pango description of a font; nullptr for the theme's default font.
 PangoFontDescription* FontDescription(const TFont& f);
 GdkColor ToGdkColor(TColor c);
+// Gives `w` and every widget inside it the font (its face, size, style and,
+// unless it is the window-text colour, its colour).
+void ModifyFont(GtkWidget* w, const TFont& font);
 TShiftState ShiftFromState(guint state);
 
 // A glyph as an image widget; nullptr when there is none.
@@ -118,6 +121,7 @@ protected:
             gtk_container_add(GTK_CONTAINER(widget_), img);
             gtk_widget_show(img);
         }
+        ApplyFont();  // a caption shown instead of a glyph is a new label
     }
     void ApplyDown() {
         Block b(*this);
@@ -179,6 +183,11 @@ private:
 // item on the way its peer.
 GtkWidget* BuildMenuItem(TMenuItem& item, TImageList* images, bool topLevel);
 
+// Asks the window manager for the frame, title-bar buttons and functions
+// of a border style with its icons. The window type is set only before the
+// window is realized, the rest again once it is (GTK sets its own then).
+void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons);
+
 class FormPeer : public ControlPeer {
 public:
     explicit FormPeer(TForm& f);
@@ -193,6 +202,14 @@ public:
     int pendingX = 0, pendingY = 0;
     void ApplyCursor();
 
+    // The window manager's frame around the window (_NET_FRAME_EXTENTS),
+    // once it has reported one.
+    struct FrameExtents {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool known = false;
+        bool operator==(const FrameExtents&) const = default;
+    };
+
 protected:
     void ApplySize() override;
     void ApplyFont() override {}
@@ -201,6 +218,17 @@ private:
     void BuildMenu();
     void ApplyBorder();
     void ApplyModal();
+    // Moves the window so that it stands, with a frame of extents `e`, in
+    // the middle of the screen.
+    void Centre(const FrameExtents& e);
+    void FrameReported();
+
+    // Shown centred, with a frame guessed as centredWith_, and the window
+    // manager has not yet reported the frame it gave.
+    bool centring_ = false;
+    FrameExtents ownFrame_, centredWith_;
+    // Mapped by the window manager (GDK's map and unmap events).
+    bool mapped_ = false;
 
     GtkWidget* vbox_ = nullptr;
     GtkWidget* menubar_ = nullptr;
@@ -217,6 +245,14 @@ public:
     TImage& Image() { return static_cast<TImage&>(control_); }
     uint64_t shownCount = ~uint64_t(0);
     int32_t shownW = -1, shownH = -1;
+
+private:
+    static gboolean OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data);
+    // Delivers the release of a button this image saw going down.
+    void Release(guint button, TShiftState s, int x, int y);
+
+    guint pressed_ = 0;  // bit n: button n went down here and is not yet up
+    int lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace ui::gtk

@@ -1,10 +1,13 @@
 #include "ui/gtk/gtkwidgetset.h"
 
+#include <glib-unix.h>
+#include <signal.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/clock.h"
 
@@ -15,6 +18,10 @@ namespace ui::gtk {
 
 namespace {
 GtkWidgetSet* g_ws = nullptr;
+
+// The GLib sources that turn SIGINT, SIGTERM and SIGHUP into a call from
+// the message loop; GLib's own handler only notes the signal.
+std::vector<guint> g_signalSources;
 
 // Pictures repaint at most this often while they keep changing (a live
 // trace changes with every sample).
@@ -193,12 +200,23 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
         int response = GTK_RESPONSE_NONE;
         bool done = false;
     } st;
+    // The dialog stays ours until the caller destroys it: GTK's own answer
+    // to the close box and to Escape is to destroy a dialog, after which the
+    // caller would read and free a widget that is gone.
+    g_object_ref(dialog);
     gulong h = g_signal_connect(dialog, "response", CB(+[](GtkDialog*, gint r, gpointer d) {
                                     auto* s = static_cast<State*>(d);
                                     s->response = r;
                                     s->done = true;
                                 }),
                                 &st);
+    gulong del = g_signal_connect(dialog, "delete-event", CB(+[](GtkWidget*, GdkEvent*, gpointer d) -> gboolean {
+                                      auto* s = static_cast<State*>(d);
+                                      s->response = GTK_RESPONSE_DELETE_EVENT;
+                                      s->done = true;
+                                      return TRUE;
+                                  }),
+                                  &st);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     if (GtkWindow* parent = TransientParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -206,6 +224,9 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
     gtk_window_present(GTK_WINDOW(dialog));
     while (!st.done && !Application.Terminated()) Application.HandleMessage();
     g_signal_handler_disconnect(dialog, h);
+    g_signal_handler_disconnect(dialog, del);
+    gtk_widget_hide(dialog);
+    g_object_unref(dialog);
     return st.response;
 }
 
@@ -220,6 +241,9 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
     }
     GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", request.Text.c_str());
     gtk_window_set_title(GTK_WINDOW(d), request.Caption.c_str());
+    // A message box is a dialog with its close box only.
+    gtk_widget_realize(d);
+    ApplyWindowHints(GTK_WINDOW(d), bsDialog, TBorderIcons{biSystemMenu});
     static const struct {
         TMsgDlgBtn btn;
         const char* label;
@@ -273,22 +297,23 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
         filters.push_back(f);
         if (int(i) == dialog.FilterIndex - 1) gtk_file_chooser_set_filter(fc, f);
     }
+    // The dialog starts in the folder of the file name when it has one, else
+    // in InitialDir, else in the process's current folder (GTK's own choice,
+    // "Recently Used", has no folder to save a proposed name into).
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!dialog.InitialDir.empty()) {
-        fs::path dir = fs::absolute(dialog.InitialDir, ec);
-        if (!ec && fs::is_directory(dir, ec)) gtk_file_chooser_set_current_folder(fc, dir.lexically_normal().c_str());
-    }
-    if (!dialog.FileName.empty()) {
-        fs::path name(dialog.FileName);
-        if (save) {
-            if (name.has_parent_path() && fs::is_directory(fs::absolute(name.parent_path(), ec), ec))
-                gtk_file_chooser_set_current_folder(fc, fs::absolute(name.parent_path(), ec).c_str());
-            gtk_file_chooser_set_current_name(fc, name.filename().c_str());
-        } else if (fs::exists(name, ec)) {
-            gtk_file_chooser_set_filename(fc, fs::absolute(name, ec).c_str());
-        }
-    }
+    auto folder = [&ec](const fs::path& p) {
+        fs::path dir = fs::absolute(p.empty() ? fs::path(".") : p, ec).lexically_normal();
+        return !ec && fs::is_directory(dir, ec) ? dir : fs::path();
+    };
+    fs::path name(dialog.FileName);
+    fs::path start = name.has_parent_path() ? folder(name.parent_path()) : fs::path();
+    if (start.empty() && !dialog.InitialDir.empty()) start = folder(dialog.InitialDir);
+    if (start.empty()) start = folder(fs::current_path(ec));
+    if (!start.empty()) gtk_file_chooser_set_current_folder(fc, start.c_str());
+    if (save && !name.empty()) gtk_file_chooser_set_current_name(fc, name.filename().c_str());
+    else if (!save && !name.empty() && fs::is_regular_file(name, ec))
+        gtk_file_chooser_set_filename(fc, fs::absolute(name, ec).c_str());
     gtk_file_chooser_set_do_overwrite_confirmation(fc, save && dialog.Options.Contains(ofOverwritePrompt));
     int r = RunDialog(d);
     bool ok = false;
@@ -326,14 +351,25 @@ bool Install(int* argc, char*** argv) {
     if (g_ws) return true;
     if (!gtk_init_check(argc, argv)) return false;
     g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
+    // The file dialogs keep the list of recently used files in the user's
+    // data folder, and GTK 2 warns on the terminal, instead of making the
+    // folder, when it is missing (as it is for a new user).
+    g_mkdir_with_parents(g_get_user_data_dir(), 0700);
     g_ws = new GtkWidgetSet();
     SetWidgetSet(g_ws);
     SetInteraction(g_ws);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        g_signalSources.push_back(g_unix_signal_add(sig, +[](gpointer data) -> gboolean {
+            Application.TerminationRequested(GPOINTER_TO_INT(data));
+            return G_SOURCE_CONTINUE;
+        }, GINT_TO_POINTER(sig)));
     return true;
 }
 
 void Uninstall() {
     if (!g_ws) return;
+    for (guint id : g_signalSources) g_source_remove(id);
+    g_signalSources.clear();
     if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
     if (Interaction() == g_ws) SetInteraction(nullptr);
     delete g_ws;

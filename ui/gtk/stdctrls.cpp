@@ -29,6 +29,7 @@ public:
     void Update(int what) override {
         if (what == chText) {
             gtk_frame_set_label(GTK_FRAME(widget_), control_.Caption().empty() ? nullptr : control_.Caption().c_str());
+            ApplyFont();  // the title is a new label
             return;
         }
         ControlPeer::Update(what);
@@ -111,7 +112,10 @@ public:
     void Update(int what) override {
         Block b(*this);
         switch (what) {
-        case chText: gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(control_.Caption()).c_str()); break;
+        case chText:
+            gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(control_.Caption()).c_str());
+            ApplyFont();  // GTK made a new caption label
+            break;
         case chPicture: ApplyGlyph(); break;
         case chDefault: ApplyDefault(); break;
         default: ControlPeer::Update(what); break;
@@ -134,6 +138,7 @@ private:
         GtkWidget* img = GlyphImage(bb->Glyph(), bb->NumGlyphs());
         gtk_button_set_image(GTK_BUTTON(widget_), img);
         if (img) gtk_widget_show(img);
+        ApplyFont();  // GTK made a new caption label beside the image
     }
     void ApplyDefault() {
         auto& b = static_cast<TButton&>(control_);
@@ -264,7 +269,18 @@ public:
     }
 
 protected:
-    GtkWidget* FontWidget() override { return entryStyle_ ? gtk_bin_get_child(GTK_BIN(widget_)) : widget_; }
+    GtkWidget* FontWidget() override { return widget_; }
+    void ApplyFont() override {
+        ControlPeer::ApplyFont();
+        // The items, in the box and in its drop-down list, are drawn by the
+        // cell renderers, which take no widget's font.
+        PangoFontDescription* d = FontDescription(control_.Font());
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget_));
+        for (GList* l = cells; l; l = l->next)
+            if (GTK_IS_CELL_RENDERER_TEXT(l->data)) g_object_set(l->data, "font-desc", d, nullptr);
+        g_list_free(cells);
+        if (d) pango_font_description_free(d);
+    }
 
 private:
     TComboBox& Combo() { return static_cast<TComboBox&>(control_); }
@@ -301,6 +317,58 @@ private:
     bool entryStyle_ = true;
 };
 
+// A colour box is a combo box whose items each show a swatch of their
+// colour before the name, in the list and in the closed box. The model stays
+// the combo's list of names: the swatch is drawn from the item's row index,
+// so the colours cannot drift apart from the names.
+class ColorBoxPeer : public ComboPeer {
+public:
+    // Swatch size: filled with the colour inside a one-pixel black outline,
+    // so that white and the light greys stand out from the list's background.
+    static constexpr int kSwatchWidth = 20, kSwatchHeight = 12;
+
+    explicit ColorBoxPeer(TColorBox& c) : ComboPeer(c), box_(c) {
+        GtkCellRenderer* swatch = gtk_cell_renderer_pixbuf_new();
+        g_object_set(swatch, "xpad", 2, "ypad", 0, nullptr);
+        gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(widget_), swatch, FALSE);
+        gtk_cell_layout_reorder(GTK_CELL_LAYOUT(widget_), swatch, 0);
+        gtk_cell_layout_set_cell_data_func(GTK_CELL_LAYOUT(widget_), swatch, ShowSwatch, this, nullptr);
+    }
+
+private:
+    static GdkPixbuf* Swatch(TColor c) {
+        GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, kSwatchWidth, kSwatchHeight);
+        guchar* px = gdk_pixbuf_get_pixels(pb);
+        int stride = gdk_pixbuf_get_rowstride(pb);
+        // clNone has no colour: an empty outline.
+        TColor rgb = c == clNone ? clBlack : ColorToRGB(c);
+        for (int y = 0; y < kSwatchHeight; ++y) {
+            for (int x = 0; x < kSwatchWidth; ++x) {
+                bool edge = x == 0 || y == 0 || x == kSwatchWidth - 1 || y == kSwatchHeight - 1;
+                guchar* p = px + y * stride + x * 4;
+                TColor v = edge ? clBlack : rgb;
+                p[0] = Red(v);
+                p[1] = Green(v);
+                p[2] = Blue(v);
+                p[3] = edge || c != clNone ? 255 : 0;
+            }
+        }
+        return pb;
+    }
+    static void ShowSwatch(GtkCellLayout*, GtkCellRenderer* cell, GtkTreeModel* model, GtkTreeIter* iter,
+                           gpointer data) {
+        auto* p = static_cast<ColorBoxPeer*>(data);
+        GtkTreePath* path = gtk_tree_model_get_path(model, iter);
+        int i = path ? gtk_tree_path_get_indices(path)[0] : -1;
+        if (path) gtk_tree_path_free(path);
+        GdkPixbuf* pb = i >= 0 && i < p->box_.ColorCount() ? Swatch(p->box_.Colors(i)) : nullptr;
+        g_object_set(cell, "pixbuf", pb, nullptr);
+        if (pb) g_object_unref(pb);
+    }
+
+    TColorBox& box_;
+};
+
 class CheckPeer : public ControlPeer {
 public:
     explicit CheckPeer(TCheckBox& c) : ControlPeer(c) {
@@ -313,7 +381,10 @@ public:
         Block b(*this);
         auto& c = static_cast<TCheckBox&>(control_);
         switch (what) {
-        case chText: gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(c.Caption()).c_str()); break;
+        case chText:
+            gtk_button_set_label(GTK_BUTTON(widget_), Mnemonic(c.Caption()).c_str());
+            ApplyFont();  // GTK made a new caption label
+            break;
         case chChecked: gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), c.Checked()); break;
         default: ControlPeer::Update(what); break;
         }
@@ -416,6 +487,7 @@ std::unique_ptr<TPeer> CreateStdCtrlsPeer(TComponent& c) {
     if (auto* x = dynamic_cast<TSpeedButton*>(&c)) return std::make_unique<SpeedButtonPeer>(*x);
     if (auto* x = dynamic_cast<TEdit*>(&c)) return std::make_unique<EditPeer>(*x);
     if (auto* x = dynamic_cast<TSpinEdit*>(&c)) return std::make_unique<SpinEditPeer>(*x);
+    if (auto* x = dynamic_cast<TColorBox*>(&c)) return std::make_unique<ColorBoxPeer>(*x);
     if (auto* x = dynamic_cast<TComboBox*>(&c)) return std::make_unique<ComboPeer>(*x);
     if (auto* x = dynamic_cast<TCheckBox*>(&c)) return std::make_unique<CheckPeer>(*x);
     if (auto* x = dynamic_cast<TMemo*>(&c)) return std::make_unique<MemoPeer>(*x);

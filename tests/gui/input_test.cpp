@@ -1,0 +1,336 @@
+// What a person does with the mouse and the keyboard, sent through the X
+// server to the real widgets of the program's own windows, and what the
+// controls and the screen show afterwards.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/gui/display.h"
+#include "ui/testing.h"
+#include "ui/ui.h"
+#include "workstation/dlgtimeline.h"
+#include "workstation/paramdlg.h"
+
+using namespace ui;
+using namespace display;
+
+namespace {
+
+class RealInput : public ui::testing::UiTest {};
+
+// The screen point in the middle of a cell of a grid.
+void CellPoint(TStringGrid& grid, int col, int row, int& sx, int& sy) {
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GdkRectangle r{};
+    gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, col), &r);
+    gtk_tree_path_free(path);
+    gdk_window_get_origin(gtk_tree_view_get_bin_window(view), &sx, &sy);
+    sx += r.x + r.width / 2;
+    sy += r.y + r.height / 2;
+}
+
+void ClickCell(TStringGrid& grid, int col, int row) {
+    int sx = 0, sy = 0;
+    CellPoint(grid, col, row, sx, sy);
+    PointAt(sx, sy);
+    Click();
+}
+
+// The event editor with two events: number, minutes, seconds, text.
+struct EventEditor {
+    TDlgTimeLine dlg{nullptr};
+    TStringGrid& grid = *dlg.StringGrid;
+    EventEditor() {
+        grid.SetRowCount(2);
+        const char* rows[2][4] = {{"1", "0", "5", "Start"}, {"2", "1", "0", "Drug"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c) grid.SetCells(c, r, rows[r][c]);
+    }
+};
+
+TEST_F(RealInput, TypedCellsReachTheGridWhicheverWayTheEditEnds) {
+    EventEditor e;
+    TStringGrid& g = e.grid;
+    Later steps(300, [&] {
+        Settle();
+        // A key on a selected cell starts editing it with that key; a click
+        // on another cell leaves the edit.
+        ClickCell(g, 3, 0);
+        Type("Drip");
+        ClickCell(g, 3, 1);
+        EXPECT_EQ(g.Cells(3, 0), "Drip");
+        // Escape in the cell editor drops that edit only.
+        Type("9");
+        Key("Escape");
+        EXPECT_EQ(g.Cells(3, 1), "Drug");
+        EXPECT_TRUE(gtk_widget_get_visible(W(e.dlg))) << "Escape in a cell closed the dialog";
+        // Enter commits.
+        Type("42");
+        Key("Return");
+        EXPECT_EQ(g.Cells(3, 1), "42");
+        // Typed, then left by clicking OK.
+        ClickCell(g, 1, 0);
+        Type("7");
+        ClickOn(W(*e.dlg.BitBtn1));
+    });
+    EXPECT_EQ(e.dlg.ShowModal(), mrOk);
+    EXPECT_EQ(g.Cells(1, 0), "7");
+}
+
+TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
+    EventEditor e;
+    TStringGrid& g = e.grid;
+    std::string walk;
+    auto at = [&] { walk += std::to_string(g.Col()) + "," + std::to_string(g.Row()) + " "; };
+    Later steps(300, [&] {
+        Settle();
+        ClickCell(g, 1, 0);
+        at();
+        for (const char* key : {"Tab", "Tab", "Tab", "shift+Tab"}) {
+            Key(key);
+            at();
+        }
+        // Editing the last cell of the first row: Tab takes the text and goes
+        // on to the first cell of the next row that is not fixed.
+        Type("Stop");
+        Key("Tab");
+        at();
+        Type("3");
+        Key("shift+Tab");
+        at();
+        // Past the last cell Tab takes the text and leaves the grid.
+        ClickCell(g, 3, 1);
+        Type("End");
+        Key("Tab");
+        GtkWidget* view = gtk_bin_get_child(GTK_BIN(W(g)));
+        EXPECT_FALSE(gtk_widget_has_focus(view)) << "Tab past the last cell stayed in the grid";
+        Key("Escape");
+    });
+    EXPECT_EQ(e.dlg.ShowModal(), mrCancel);
+    EXPECT_EQ(walk, "1,0 2,0 3,0 1,1 3,0 1,1 3,0 ");
+    EXPECT_EQ(g.Cells(3, 0), "Stop");
+    EXPECT_EQ(g.Cells(1, 1), "3");
+    EXPECT_EQ(g.Cells(3, 1), "End");
+}
+
+TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {
+    TParamDlg dlg(nullptr);
+    dlg.Show();
+    Settle(300);
+    TPageControl& pc = *dlg.PageControl1;
+    GtkNotebook* nb = GTK_NOTEBOOK(W(pc));
+    auto label = [&](int i) { return gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)); };
+    GtkWidget* strip = nullptr;  // a tab label in sight: the strip's height
+    for (int i = 0; i < pc.PageCount(); ++i) {
+        // Tabs out of sight come into it through the arrow at the strip's end.
+        for (int tries = 0; tries < pc.PageCount() && !gtk_widget_get_mapped(label(i)); ++tries) {
+            int sx = 0, sy = 0;
+            ScreenPoint(W(pc), W(pc)->allocation.width - 8, 0, sx, sy);
+            int ly = 0, unused = 0;
+            ScreenPoint(strip, 0, strip->allocation.height / 2, unused, ly);
+            PointAt(sx, ly);
+            Click();
+        }
+        ASSERT_TRUE(gtk_widget_get_mapped(label(i))) << pc.Pages(i)->Caption() << " cannot be brought in sight";
+        // From another page in sight, then this tab.
+        int other = i > 0 && gtk_widget_get_mapped(label(i - 1)) ? i - 1 : i + 1;
+        ClickOn(label(other));
+        EXPECT_EQ(pc.ActivePageIndex(), other);
+        ClickOn(label(i));
+        EXPECT_EQ(pc.ActivePageIndex(), i) << pc.Pages(i)->Caption();
+        EXPECT_TRUE(gtk_widget_get_mapped(W(*pc.Pages(i)))) << pc.Pages(i)->Caption() << " not shown";
+        strip = label(i);
+    }
+}
+
+
+// The file dialogs, answered from the keyboard as they open.
+class FileDialogs : public RealInput {
+protected:
+    void SetUp() override {
+        RealInput::SetUp();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-dlg-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        RealInput::TearDown();
+    }
+    // The file dialog on screen; nullptr when there is none.
+    static GtkFileChooser* Shown() {
+        GtkFileChooser* shown = nullptr;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next)
+            if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+                shown = GTK_FILE_CHOOSER(l->data);
+        g_list_free(tops);
+        return shown;
+    }
+    // The folder it shows ("" for none, as in "Recently Used").
+    static std::string ShownFolder() {
+        std::string folder;
+        if (GtkFileChooser* fc = Shown())
+            if (gchar* f = gtk_file_chooser_get_current_folder(fc)) {
+                folder = f;
+                g_free(f);
+            }
+        return folder;
+    }
+    std::filesystem::path dir_, old_;
+};
+
+TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesTheWindowsWorking) {
+    TForm main(nullptr);
+    main.SetBounds(40, 40, 300, 80);
+    Application.SetMainForm(&main);
+    TButton button(&main);
+    button.SetParent(&main);
+    button.SetBounds(10, 10, 100, 25);
+    int clicks = 0;
+    button.OnClick = [&](TObject*) { ++clicks; };
+    main.Show();
+    Settle();
+    TerminalNoise noise;
+
+    TSaveDialog save(&main);
+    save.Filter = "Data Files(*.dat)|*.dat";
+    save.FileName = "13-8-11_09.05.03.dat";
+    std::string shown;
+    Later accept(500, [&] {
+        shown = ShownFolder();
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        bool answered = false;
+        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
+                                         *static_cast<bool*>(done) = true;
+                                     }),
+                                     &answered);
+        Key("Return");
+        // GTK looks at the folder before it answers.
+        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
+        g_signal_handler_disconnect(fc, id);
+        if (!answered) Key("Escape");  // refused: the test fails, not hangs
+    });
+    EXPECT_TRUE(save.Execute());
+    EXPECT_EQ(shown, dir_.string());
+    EXPECT_EQ(save.FileName, (dir_ / "13-8-11_09.05.03.dat").string());
+
+    TOpenDialog open(&main);
+    open.Filter = "Data Files(*.dat)|*.dat";
+    Later cancel(500, [&] {
+        shown = ShownFolder();
+        Key("Escape");
+    });
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(shown, dir_.string());
+
+    // Nothing holds the pointer, and the windows behind take clicks again.
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    EXPECT_FALSE(gdk_pointer_is_grabbed());
+    ClickOn(W(button));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(noise.Text(), "");
+}
+
+// A window that is one picture of w x h pixels in one colour, on screen.
+struct PictureWindow {
+    TForm main{nullptr};
+    TImage img{&main};
+    PictureWindow(int left, int top, int w, int h, TColor colour) {
+        main.SetBounds(left, top, w, h);
+        img.SetParent(&main);
+        img.SetBounds(0, 0, w, h);
+        img.Canvas().Brush.Color = colour;
+        img.Canvas().FillRect(0, 0, w, h);
+        main.Show();
+        Settle(300);
+    }
+};
+
+TEST_F(RealInput, APictureChangedAsADialogClosesOverItIsShownWhole) {
+    PictureWindow w(100, 100, 400, 200, clRed);
+    TForm& main = w.main;
+    TImage& img = w.img;
+
+    TForm dlg(nullptr);
+    dlg.SetPosition(poDesigned);
+    dlg.SetBounds(main.Left() + 150, main.Top() + 60, 200, 100);
+    TButton ok(&dlg);
+    ok.SetParent(&dlg);
+    ok.SetBounds(60, 40, 75, 25);
+    ok.SetModalResult(mrOk);
+    Later press(400, [&] { ClickOn(W(ok)); });
+    ASSERT_EQ(dlg.ShowModal(), mrOk);
+    // As the handlers after a dialog's OK do: the chart is drawn anew at
+    // once, before the screen has reported the area the dialog left.
+    img.Canvas().Brush.Color = clBlue;
+    img.Canvas().FillRect(0, 0, 400, 200);
+    img.Canvas().Brush.Color = clYellow;
+    img.Canvas().FillRect(0, 0, 100, 50);
+    Settle(500);
+
+    GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, 0, 0, 0, 0, 400, 200);
+    ASSERT_NE(shot, nullptr);
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    int differ = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            differ += RGBToColor(p[0], p[1], p[2]) != TColor(img.Canvas().Pixels(x, y));
+        }
+    g_object_unref(shot);
+    EXPECT_EQ(differ, 0) << "pixels on screen that differ from the bitmap";
+}
+
+// The full chart's marker rule: a press of any button within 5 pixels grabs
+// it, it follows the mouse between x = 50 and W - 50, and any release lets
+// it go; a right press also opens the chart's pop-up menu.
+TEST_F(RealInput, AMarkerGrabbedByTheRightButtonIsLetGoWhenTheMenuTakesTheRelease) {
+    PictureWindow w(20, 20, 800, 150, clWhite);
+    TForm& main = w.main;
+    TImage& img = w.img;
+    TPopupMenu menu(&main);
+    TMenuItem copy(&main);
+    copy.SetCaption("Копировать");
+    menu.Items().Add(&copy);
+    img.SetPopupMenu(&menu);
+    int markerX = 400;
+    bool dragging = false;
+    img.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
+        if (std::abs(x - markerX) <= 5) dragging = true;
+    };
+    img.OnMouseMove = [&](TObject*, TShiftState, int x, int) {
+        if (dragging && x >= 50 && x <= 750) markerX = x;
+    };
+    img.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { dragging = false; };
+
+    // A drag with the left button moves it.
+    PointAt(W(img), 402, 75);
+    Xdo("mousedown 1");
+    PointAt(W(img), 450, 75);
+    Xdo("mouseup 1");
+    PointAt(W(img), 500, 75);
+    EXPECT_EQ(markerX, 450);
+
+    // A right click on it opens the menu, which takes the release.
+    PointAt(W(img), 452, 75);
+    Click(3);
+    Key("Escape");
+    PointAt(W(img), 600, 75);
+    PointAt(W(img), 620, 80);
+    EXPECT_EQ(markerX, 450);
+    EXPECT_FALSE(dragging);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The windows under a desktop's window manager, which each test starts on
+// the display of xvfb-run and stops again (the other display tests run
+// without one): the title-bar buttons each window asks for and is given,
+// dialogs centred with their frames, and windows that come back from the
+// minimised state when they are shown. Every test runs under two window
+// managers of Debian: openbox, and jwm, which draws its buttons from the
+// windows' Motif hints.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/program.h"
+#include "device/daqsetup.h"
+#include "tests/support/gtkloop.h"
+#include "tests/support/onscreen.h"
+#include "ui/gtk/gtkpeers.h"
+#include "workstation/dlgabout.h"
+#include "workstation/paramdlg.h"
+#include "workstation/unit1.h"
+
+#include <gdk/gdkx.h>
+
+namespace {
+
+using namespace onscreen;
+using gtkloop::SettleUntil;
+
+struct WindowManager {
+    const char* Name;
+    const char* Command;
+    // The _NET_WM_NAME of its check window, once it manages the screen.
+    const char* Ident;
+    // Whether what it offers (_NET_WM_ALLOWED_ACTIONS) follows the functions
+    // of the Motif hints. openbox takes only move and resize from them: it
+    // offers close on every window, and minimise on every window but tool
+    // bars and menus.
+    bool FollowsHints;
+};
+
+void PrintTo(const WindowManager& wm, std::ostream* os) { *os << wm.Name; }
+
+const WindowManager kManagers[] = {
+    {"openbox", "openbox --sm-disable", "Openbox", false},
+    {"jwm", "jwm", "JWM", true},
+};
+
+// The value of property `name` of window `id` as xprop prints it after
+// " = "; empty when the window does not have it.
+std::string Property(const std::string& id, const std::string& name) {
+    std::string out = Shell("xprop -id " + id + " " + name + " 2>/dev/null");
+    size_t eq = out.find(" = ");
+    if (eq == std::string::npos) return {};
+    out = out.substr(eq + 3);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+std::vector<long> MotifHints(const std::string& id) {
+    std::vector<long> v;
+    std::istringstream in(Property(id, "_MOTIF_WM_HINTS"));
+    std::string item;
+    while (std::getline(in, item, ',')) v.push_back(std::strtol(item.c_str(), nullptr, 0));
+    return v;
+}
+
+// What the window manager offers on the window, among what takes a
+// title-bar button or a border: "CLOSE", "MINIMIZE", "MAXIMIZE_HORZ",
+// "MAXIMIZE_VERT", "RESIZE".
+std::set<std::string> Buttons(const std::string& id) {
+    static const std::set<std::string> kinds = {"CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"};
+    std::set<std::string> r;
+    std::istringstream in(Property(id, "_NET_WM_ALLOWED_ACTIONS"));
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        size_t p = item.find("_NET_WM_ACTION_");
+        if (p != std::string::npos && kinds.count(item.substr(p + 15))) r.insert(item.substr(p + 15));
+    }
+    return r;
+}
+
+// ICCCM state of a client window: "Normal", "Iconic", or empty while it is
+// withdrawn.
+std::string WmState(const std::string& id) {
+    std::string out = Shell("xprop -id " + id + " WM_STATE 2>/dev/null");
+    size_t p = out.find("window state: ");
+    if (p == std::string::npos) return {};
+    std::istringstream in(out.substr(p + 14));
+    std::string s;
+    in >> s;
+    return s;
+}
+
+bool Viewable(const std::string& id) {
+    return Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos;
+}
+
+// The window with the window manager's frame around it, on the screen: the
+// client's place and size widened by the frame's extents (_NET_FRAME_EXTENTS:
+// left, right, top, bottom).
+struct Frame {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+Frame FrameOf(const std::string& id) {
+    Frame f;
+    std::istringstream in(Shell("xwininfo -id " + id + " 2>/dev/null"));
+    std::string line;
+    auto value = [&line](const char* key, int& out) {
+        size_t p = line.find(key);
+        if (p != std::string::npos) out = std::atoi(line.c_str() + p + std::strlen(key));
+    };
+    while (std::getline(in, line)) {
+        value("Absolute upper-left X:", f.X);
+        value("Absolute upper-left Y:", f.Y);
+        value("  Width:", f.Width);
+        value("  Height:", f.Height);
+    }
+    int l = 0, r = 0, t = 0, b = 0;
+    if (std::sscanf(Property(id, "_NET_FRAME_EXTENTS").c_str(), "%d, %d, %d, %d", &l, &r, &t, &b) != 4) return {};
+    return {f.X - l, f.Y - t, f.Width + l + r, f.Height + t + b};
+}
+
+std::string IdOf(ui::TForm& f) {
+    auto* p = dynamic_cast<ui::gtk::FormPeer*>(f.Peer());
+    if (!p || !p->Widget()->window) return {};
+    return std::to_string(GDK_WINDOW_XID(p->Widget()->window));
+}
+
+// The program's windows in this process, created once as at start, with
+// their settings file in a folder of their own.
+class ProgramWindows : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vardelo-wm-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        SetExeNameForTesting((dir_ / "vardelo").string());
+        CreateProgramWindows();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+private:
+    fs::path dir_;
+};
+
+::testing::Environment* const gtkEnv = ::testing::AddGlobalTestEnvironment(new gtkloop::GtkEnvironment);
+::testing::Environment* const programEnv = ::testing::AddGlobalTestEnvironment(new ProgramWindows);
+
+// The _NET_WM_NAME of the window manager's check window; empty while no
+// window manager holds the screen.
+std::string ManagerName() {
+    // "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x..."
+    std::string check = Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+    size_t p = check.find("# ");
+    std::string id;
+    if (p != std::string::npos) std::istringstream(check.substr(p + 2)) >> id;
+    return id.empty() ? std::string() : Property(id, "_NET_WM_NAME");
+}
+
+class UnderWindowManager : public ProgramOnScreen, public ::testing::WithParamInterface<WindowManager> {
+protected:
+    void SetUp() override {
+        ProgramOnScreen::SetUp();
+        if (IsSkipped()) return;
+        const WindowManager& wm = GetParam();
+        wm_ = fork();
+        ASSERT_GE(wm_, 0);
+        if (wm_ == 0) {
+            // Never outlives the test: the next display tests need a screen
+            // without a window manager.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl("/bin/sh", "sh", "-c", (std::string("exec ") + wm.Command).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool started = false;
+        for (int i = 0; i < 100 && !started; ++i) {
+            std::this_thread::sleep_for(100ms);
+            started = ManagerName().find(wm.Ident) != std::string::npos;
+        }
+        ASSERT_TRUE(started) << wm.Name << " did not start";
+        // It names itself a moment before it manages windows, and a window
+        // mapped in that moment is lost: a probe is shown until it is framed.
+        GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_widget_show(probe);
+        const std::string id = std::to_string(GDK_WINDOW_XID(probe->window));
+        bool managing = false;
+        for (int i = 0; i < 10 && !managing; ++i) {
+            managing = SettleUntil([&] { return WmState(id) == "Normal"; }, 2000);
+            if (!managing) {
+                gtk_widget_hide(probe);
+                gtkloop::Settle(100);
+                gtk_widget_show(probe);
+            }
+        }
+        gtk_widget_destroy(probe);
+        gdk_flush();
+        ASSERT_TRUE(managing) << wm.Name << " manages no window";
+    }
+
+    void TearDown() override {
+        gdk_flush();  // windows the test hid or freed leave the screen first
+        if (wm_ > 0) {
+            kill(wm_, SIGTERM);
+            waitpid(wm_, nullptr, 0);
+            // The next one starts on a screen that this one has let go.
+            for (int i = 0; i < 100 && !ManagerName().empty(); ++i) std::this_thread::sleep_for(50ms);
+        }
+        ProgramOnScreen::TearDown();
+    }
+
+    std::string Picture(const std::string& what) const { return std::string(GetParam().Name) + "-" + what; }
+
+    pid_t wm_ = -1;
+};
+
+// What the Parts name: every window has the close box alone (with the window
+// menu), but the measurement windows have no button at all.
+const std::vector<long> kCloseBoxOnly = {0x3, 0x24, 0x1a, 0x0, 0x0};  // move, close; border, title, menu
+const std::vector<long> kNoButton = {0x3, 0x4, 0xa, 0x0, 0x0};        // move; border, title
+
+void ExpectButtons(const WindowManager& wm, const std::string& id, bool closeBox, const std::string& name) {
+    EXPECT_EQ(MotifHints(id), closeBox ? kCloseBoxOnly : kNoButton) << name;
+    const std::set<std::string> b = Buttons(id);
+    if (wm.FollowsHints) {
+        EXPECT_EQ(b, closeBox ? std::set<std::string>{"CLOSE"} : std::set<std::string>{}) << name;
+    } else {
+        EXPECT_FALSE(b.count("MAXIMIZE_HORZ") || b.count("MAXIMIZE_VERT") || b.count("RESIZE")) << name;
+        if (!closeBox) {
+            EXPECT_FALSE(b.count("MINIMIZE")) << name;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_P(UnderWindowManager, EveryWindowAsksForTheButtonsOfItsPart) {
+    const WindowManager& wm = GetParam();
+    std::vector<ui::TForm*> forms;
+    for (int i = 0; i < ui::Application.ComponentCount(); ++i)
+        if (auto* f = dynamic_cast<ui::TForm*>(ui::Application.Components(i))) forms.push_back(f);
+    ASSERT_EQ(forms.size(), 24u);
+    TSetupDlg setup(nullptr);
+    forms.push_back(&setup);
+
+    for (ui::TForm* f : forms) {
+        f->Show();
+        std::string id;
+        ASSERT_TRUE(SettleUntil([&] {
+            id = IdOf(*f);
+            return !id.empty() && !Property(id, "_NET_WM_ALLOWED_ACTIONS").empty();
+        })) << f->Name() << " was not managed";
+        ExpectButtons(wm, id, f->Name().rfind("XYWINDOWCH", 0) != 0, f->Name());
+        f->Hide();
+    }
+
+    // A message box is a dialog with its close box.
+    bool seen = false;
+    gtkloop::Later answer(100, [&] {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
+            GtkWidget* d = GTK_WIDGET(l->data);
+            const std::string id = std::to_string(GDK_WINDOW_XID(d->window));
+            seen = SettleUntil([&] { return !Property(id, "_NET_WM_ALLOWED_ACTIONS").empty(); });
+            ExpectButtons(wm, id, true, "message box");
+            gtk_dialog_response(GTK_DIALOG(d), ui::mrOk);
+        }
+        g_list_free(tops);
+    });
+    ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    EXPECT_TRUE(seen) << "the message box was not managed";
+}
+
+TEST_P(UnderWindowManager, CentredDialogsStandInTheMiddleWithTheirFrames) {
+    for (ui::TForm* f : {static_cast<ui::TForm*>(ParamDlg), static_cast<ui::TForm*>(DlgAbout)}) {
+        // The first showing, when the window has had no frame yet, and the
+        // next.
+        for (int showing = 1; showing <= 2; ++showing) {
+            f->Show();
+            // Framed, in the middle, and the form knows where the frame
+            // stands. (At its first showing under another window manager
+            // than the last, it is placed for the last one's frame and then
+            // moved.)
+            Frame fr;
+            const bool centred = SettleUntil([&] {
+                const std::string id = IdOf(*f);
+                fr = id.empty() ? Frame{} : FrameOf(id);
+                return fr.Height > f->Height() && std::abs(fr.X - (ui::Screen.Width() - fr.Width) / 2) <= 1 &&
+                       std::abs(fr.Y - (ui::Screen.Height() - fr.Height) / 2) <= 1 && f->Left() == fr.X &&
+                       f->Top() == fr.Y;
+            });
+            EXPECT_TRUE(centred) << f->Name() << " showing " << showing << ": frame " << fr.Width << "x"
+                                 << fr.Height << " at " << fr.X << "," << fr.Y << ", form at " << f->Left() << ","
+                                 << f->Top();
+            if (showing == 1) {
+                gtkloop::Settle(300);  // drawn
+                Photograph("root", Picture("centred-" + f->Name()));
+            }
+            f->Hide();
+            gtkloop::Settle(100);
+        }
+    }
+}
+
+TEST_P(UnderWindowManager, ShowingBringsAMinimisedWindowBack) {
+    ui::TForm f(nullptr);
+    f.SetCaption("Окно");
+    f.SetBorderStyle(ui::bsSingle);
+    f.SetBorderIcons({ui::biSystemMenu, ui::biMinimize});
+    f.SetBounds(100, 100, 200, 100);
+    f.Show();
+    std::string id;
+    ASSERT_TRUE(SettleUntil([&] {
+        id = IdOf(f);
+        return !id.empty() && WmState(id) == "Normal";
+    }));
+    auto minimise = [&] {
+        Shell("xdotool windowminimize " + id);
+        return SettleUntil([&] { return WmState(id) == "Iconic"; });
+    };
+    auto back = [&] { return SettleUntil([&] { return WmState(id) == "Normal" && Viewable(id); }); };
+
+    ASSERT_TRUE(minimise());
+    f.Show();  // shown already
+    EXPECT_TRUE(back()) << "Show of a shown, minimised window";
+
+    ASSERT_TRUE(minimise());
+    f.Hide();  // as a toggle hides it, and shows it again
+    gtkloop::Settle(100);
+    f.Show();
+    EXPECT_TRUE(back()) << "Show of a window hidden while minimised";
+    f.Hide();
+}
+
+TEST_P(UnderWindowManager, MeasurementWindowHasNoButtonAndComesBackWhenToggled) {
+    const WindowManager& wm = GetParam();
+    Launch();
+    const std::string main = WaitForWindow();
+    ASSERT_FALSE(main.empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(1000ms);
+    // "Измерения", the second item of the pop-up menu of the chart of
+    // "Канал 1".
+    auto toggle = [&] {
+        Shell("xdotool mousemove --window " + main + " 300 120 click 3");
+        std::this_thread::sleep_for(400ms);
+        Shell("xdotool key Down Down Return");
+        std::this_thread::sleep_for(400ms);
+    };
+    toggle();
+    const std::string xy = WaitForWindow("^Channel 1$");
+    ASSERT_FALSE(xy.empty()) << "the measurement window did not appear";
+    for (int i = 0; i < 50 && Property(xy, "_NET_WM_ALLOWED_ACTIONS").empty(); ++i) std::this_thread::sleep_for(100ms);
+    ExpectButtons(wm, xy, false, "measurement window");
+    Photograph("root", Picture("measurement-window"));
+
+    // openbox does not minimise a tool bar; jwm does. Either way the toggle
+    // brings it back: it hides the window, and then shows it.
+    Shell("xdotool windowminimize " + xy);
+    std::this_thread::sleep_for(500ms);
+    toggle();
+    toggle();
+    bool back = false;
+    for (int i = 0; i < 50 && !back; ++i) {
+        std::this_thread::sleep_for(100ms);
+        back = WmState(xy) == "Normal" && Viewable(xy);
+    }
+    EXPECT_TRUE(back) << "state " << WmState(xy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, UnderWindowManager, ::testing::ValuesIn(kManagers),
+                         [](const ::testing::TestParamInfo<WindowManager>& i) { return std::string(i.param.Name); });

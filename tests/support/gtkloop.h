@@ -1,0 +1,86 @@
+#pragma once
+// For display tests that run the GTK peers in the test's own process (under
+// xvfb-run): handling messages while the X server and GTK settle, and
+// actions run from inside a modal loop.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/gtk/gtkpeers.h"
+#include "ui/gtk/gtkwidgetset.h"
+
+namespace gtkloop {
+
+// The GTK widget set for the whole test program; at its end the forms are
+// freed and the widget set removed. GTK keeps the recently used files in the
+// user's data folder: the test program has a fresh one that does not exist
+// yet, as for a new user. Register it with
+// ::testing::AddGlobalTestEnvironment.
+class GtkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string home = (std::filesystem::temp_directory_path() / "vardelo-gui-XXXXXX").string();
+        ASSERT_NE(mkdtemp(home.data()), nullptr);
+        dataHome_ = home;
+        setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
+        ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
+    }
+    void TearDown() override {
+        ui::Application.DestroyForms();
+        ui::gtk::Uninstall();
+        std::error_code ec;
+        std::filesystem::remove_all(dataHome_, ec);
+    }
+
+private:
+    std::filesystem::path dataHome_;
+};
+
+// The GTK widget behind a control; nullptr before it has one.
+inline GtkWidget* W(ui::TComponent& c) {
+    auto* p = dynamic_cast<ui::gtk::ControlPeer*>(c.Peer());
+    return p ? p->Widget() : nullptr;
+}
+
+// Handles messages for a while, so that the X server and GTK settle.
+inline void Settle(int ms = 200) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        ui::Application.ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Handles messages until `done` holds, for at most `ms`; whether it held.
+inline bool SettleUntil(const std::function<bool()>& done, int ms = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        ui::Application.ProcessMessages();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Runs `fn` from a timer while a modal loop is running.
+struct Later {
+    ui::TTimer timer{nullptr};
+    Later(int ms, std::function<void()> fn) {
+        timer.SetInterval(uint32_t(ms));
+        timer.OnTimer = [this, fn](ui::TObject*) {
+            timer.SetEnabled(false);
+            fn();
+        };
+    }
+};
+
+}  // namespace gtkloop
