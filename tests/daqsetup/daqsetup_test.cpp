@@ -14,6 +14,7 @@
 #include "device/conectlink.h"
 #include "device/daqsetup.h"
 #include "runtime/inifile.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 
 namespace {
@@ -22,9 +23,8 @@ class DaqSetupTest : public ui::testing::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-daq-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-daq");
+        ASSERT_FALSE(dir_.empty());
         CONECT::EXENAME = (dir_ / "vardelo").string();
         CONECT::PORT = 9;
         CONECT::BAUDRATE = 9;

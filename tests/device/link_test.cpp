@@ -20,6 +20,7 @@
 #include "device/conect.h"
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 
 namespace {
@@ -40,9 +41,8 @@ class LinkTest : public ui::testing::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-dev-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-dev");
+        ASSERT_FALSE(dir_.empty());
         savedExe_ = CONECT::EXENAME;
         CONECT::EXENAME = dir_ + "/vardelo";
         if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;

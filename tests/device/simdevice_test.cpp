@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/device/devices.h"
+#include "tests/support/fresh_folder.h"
 #include "tools/simdevice/heartmodel.h"
 
 namespace {
@@ -150,9 +151,8 @@ TEST(ScriptTest, FramesCommentsAndErrors) {
 class SimProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-sim-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-sim");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         std::error_code ec;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/gui/display.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
 #include "workstation/dlgtimeline.h"
@@ -154,9 +155,8 @@ class FileDialogs : public RealInput {
 protected:
     void SetUp() override {
         RealInput::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-dlg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-dlg");
+        ASSERT_FALSE(dir_.empty());
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
     }

@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
 #include "ui/script.h"
@@ -55,9 +56,8 @@ std::vector<SampleRecord> Records(const std::string& path) {
 class RecordingOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-guiacq-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-guiacq");
+        ASSERT_FALSE(dir_.empty());
         ui::Application.ResetForTesting();
         SetExeNameForTesting((dir_ / "vardelo").string());
         ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);

@@ -13,6 +13,7 @@
 #include "analysis/dlghist.h"
 #include "analysis/dlghistparam.h"
 #include "app/program.h"
+#include "tests/support/fresh_folder.h"
 #include "tests/support/gtkloop.h"
 #include "ui/gtk/gtkinc.h"
 #include "ui/gtk/gtkpeers.h"
@@ -71,9 +72,8 @@ std::string MessageText(GtkWidget* box) {
 class ToolsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-gui-tools-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-gui-tools");
+        ASSERT_FALSE(dir_.empty());
         ui::Application.ResetForTesting();
         SetExeNameForTesting((dir_ / "vardelo").string());
         CreateProgramWindows();

@@ -26,6 +26,7 @@
 
 #include "app/program.h"
 #include "device/daqsetup.h"
+#include "tests/support/fresh_folder.h"
 #include "tests/support/gtkloop.h"
 #include "tests/support/onscreen.h"
 #include "ui/gtk/gtkpeers.h"
@@ -147,9 +148,8 @@ std::string IdOf(ui::TForm& f) {
 class ProgramWindows : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vardelo-wm-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-wm");
+        ASSERT_FALSE(dir_.empty());
         SetExeNameForTesting((dir_ / "vardelo").string());
         CreateProgramWindows();
     }

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "app/program.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 #include "workstation/unit1.h"
 
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-mw-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-mw");
+        ASSERT_FALSE(dir_.empty());
         ui::Application.ResetForTesting();
         SetExeNameForTesting((dir_ / "vardelo").string());
     }

@@ -14,6 +14,7 @@
 #include "runtime/files.h"
 #include "runtime/inifile.h"
 #include "runtime/textconv.h"
+#include "tests/support/fresh_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,8 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "vardelo-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        dir_ = testsupport::FreshFolder("vardelo-ini");
+        ASSERT_FALSE(dir_.empty());
         path_ = dir_ + "/Vardelo.ini";
     }
     void TearDown() override {

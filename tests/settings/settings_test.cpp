@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/inifile.h"
+#include "tests/support/fresh_folder.h"
 #include "ui/colors.h"
 #include "workstation/fontstyles.h"
 #include "workstation/form1state.h"
@@ -148,9 +149,8 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-set-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-set");
+        ASSERT_FALSE(dir_.empty());
         file_ = (dir_ / "Vardelo.ini").string();
     }
     void TearDown() override {

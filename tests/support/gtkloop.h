@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/fresh_folder.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/gtk/gtkpeers.h"
@@ -28,9 +29,8 @@ namespace gtkloop {
 class GtkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string home = (std::filesystem::temp_directory_path() / "vardelo-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(home.data()), nullptr);
-        dataHome_ = home;
+        dataHome_ = testsupport::FreshFolder("vardelo-gui");
+        ASSERT_FALSE(dataHome_.empty());
         setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
         ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
     }

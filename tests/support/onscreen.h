@@ -22,6 +22,7 @@ extern char** environ;
 #include <string>
 #include <thread>
 
+#include "tests/support/fresh_folder.h"
 #include "ui/canvas.h"
 
 namespace onscreen {
@@ -45,12 +46,11 @@ inline std::string Shell(const std::string& cmd, int* status = nullptr) {
 // A new temporary folder "<prefix>-XXXXXX" holding a copy of the program,
 // which keeps its settings beside itself; empty when it cannot be made.
 inline std::filesystem::path CopyOfProgram(const std::string& prefix) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return {};
+    const std::filesystem::path dir = testsupport::FreshFolder(prefix);
+    if (dir.empty()) return {};
     std::error_code ec;
-    fs::copy_file(fs::path(VARDELO_BUILD_DIR) / "vardelo", fs::path(tmpl) / "vardelo", ec);
-    return ec ? fs::path() : fs::path(tmpl);
+    std::filesystem::copy_file(std::filesystem::path(VARDELO_BUILD_DIR) / "vardelo", dir / "vardelo", ec);
+    return ec ? std::filesystem::path() : dir;
 }
 
 // Starts the copy of the program in `dir` with this process's environment,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fresh_folder.h"
 #include "tests/support/pictures.h"
 #include "ui/canvas.h"
 #include "workstation/form1state.h"
@@ -84,9 +85,8 @@ inline std::vector<std::string> TextsAt(const ui::TTextLog& log, int x, int y) {
 class RecordingDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vardelo-traces-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testsupport::FreshFolder("vardelo-traces");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
         std::error_code ec;
