@@ -176,7 +176,7 @@ public:
         gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
         pango_layout_set_text(layout_, valid, -1);
         g_free(valid);
-        pango_layout_get_pixel_extents(layout_, nullptr, &logical_);
+        pango_layout_get_pixel_extents(layout_, &ink_, &logical_);
     }
     ~Layout() { g_object_unref(layout_); }
     Layout(const Layout&) = delete;
@@ -184,10 +184,13 @@ public:
 
     PangoLayout* Get() const { return layout_; }
     const PangoRectangle& Logical() const { return logical_; }
+    // Where the glyphs' pixels lie, in the same coordinates.
+    const PangoRectangle& Ink() const { return ink_; }
 
 private:
     PangoLayout* layout_;
     PangoRectangle logical_{};
+    PangoRectangle ink_{};
 };
 
 }  // namespace
@@ -224,7 +227,23 @@ void TCanvas::ResetState() {
     PenPos = TPoint{};
 }
 
-void TCanvas::Touched() { ++bmp_->changes_; }
+void TCanvas::Touched(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    ++bmp_->changes_;
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, Width());
+    bottom = std::min<int64_t>(bottom, Height());
+    if (left >= right || top >= bottom) return;
+    TRect& a = bmp_->area_;
+    if (a.Left >= a.Right || a.Top >= a.Bottom) {
+        a = Rect(int32_t(left), int32_t(top), int32_t(right), int32_t(bottom));
+        return;
+    }
+    a.Left = std::min(a.Left, int32_t(left));
+    a.Top = std::min(a.Top, int32_t(top));
+    a.Right = std::max(a.Right, int32_t(right));
+    a.Bottom = std::max(a.Bottom, int32_t(bottom));
+}
 
 void TCanvas::MoveTo(int32_t x, int32_t y) { PenPos = TPoint{x, y}; }
 
@@ -253,7 +272,8 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
         if (xMajor) Segment(from.X, int64_t(from.Y) + d, x, int64_t(y) + d, s);
         else Segment(int64_t(from.X) + d, from.Y, int64_t(x) + d, y, s);
     }
-    Touched();
+    Touched(std::min<int64_t>(from.X, x) - w, std::min<int64_t>(from.Y, y) - w, std::max<int64_t>(from.X, x) + w + 1,
+            std::max<int64_t>(from.Y, y) + w + 1);
 }
 
 void TCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -377,7 +397,7 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (l == r || t == b) return;
     if (Pen.Style == psClear || Pen.Color == clNone) {
         Fill(l, t, r, b, Brush.Color, Brush.Style, Pen.Mode);
-        Touched();
+        Touched(l, t, r, b);
         return;
     }
     Stroke s{SwapRB(ColorToRGB(Pen.Color, clBlack)), Pen.Mode, nullptr, 1};
@@ -409,14 +429,14 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         next = std::max(next, to + 1);
     }
     Fill(l + rings, t + rings, r - rings, b - rings, Brush.Color, Brush.Style, Pen.Mode);
-    Touched();
+    Touched(l, t, r, b);
 }
 
 void TCanvas::FillRect(const TRect& rc) {
     int64_t l = std::min(rc.Left, rc.Right), r = std::max(rc.Left, rc.Right);
     int64_t t = std::min(rc.Top, rc.Bottom), b = std::max(rc.Top, rc.Bottom);
     Fill(l, t, r, b, Brush.Color, Brush.Style, pmCopy);
-    Touched();
+    Touched(l, t, r, b);
 }
 
 void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -466,7 +486,7 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
             }
         }
     }
-    Touched();
+    Touched(l, t, r, b);
 }
 
 std::string FontFace(const std::string& name) {
@@ -506,7 +526,12 @@ void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     }
-    Touched();
+    // The glyphs may reach outside the logical box (and a pixel further by
+    // their edges' shading).
+    const PangoRectangle& ink = layout.Ink();
+    const int64_t inkLeft = int64_t(x) - box.x + ink.x, inkTop = int64_t(y) - box.y + ink.y;
+    Touched(std::min<int64_t>(x, inkLeft - 1), std::min<int64_t>(y, inkTop - 1),
+            std::max<int64_t>(right, inkLeft + ink.width + 1), std::max<int64_t>(bottom, inkTop + ink.height + 1));
 }
 
 TColor TCanvas::GetPixel(int32_t x, int32_t y) const {
@@ -517,7 +542,7 @@ TColor TCanvas::GetPixel(int32_t x, int32_t y) const {
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor c) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height() || c == clNone) return;
     bmp_->Row(y)[x] = SwapRB(ColorToRGB(c, clBlack));
-    Touched();
+    Touched(x, y, int64_t(x) + 1, int64_t(y) + 1);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& src, const TRect& source) {
@@ -558,7 +583,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& src, const TRect& sourc
             if (sx >= 0 && sx < SW) drow[dl + ix] = srow[sx];
         }
     }
-    Touched();
+    Touched(dl + ix0, dt + iy0, dl + ix1, dt + iy1);
 }
 
 void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& picture) {
@@ -586,7 +611,7 @@ TBitmap& TBitmap::operator=(const TBitmap& o) {
         height_ = o.height_;
         pixels_ = o.pixels_;
         canvas_.ResetState();
-        ++changes_;
+        ChangedWhole();
     }
     return *this;
 }
@@ -610,7 +635,7 @@ TBitmap& TBitmap::operator=(TBitmap&& o) noexcept {
         o.pixels_.clear();
         ++o.changes_;
         canvas_.ResetState();
-        ++changes_;
+        ChangedWhole();
     }
     return *this;
 }
@@ -627,7 +652,23 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
     pixels_.assign(size_t(width) * size_t(height), kRGBMask);
     width_ = width;
     height_ = height;
+    ChangedWhole();
+}
+
+void TBitmap::ChangedWhole() {
     ++changes_;
+    area_ = Rect(0, 0, width_, height_);
+}
+
+TRect TBitmap::ChangedSince(uint64_t since) const {
+    if (since == changes_) return TRect{};
+    if (since >= areaFrom_ && since < changes_) return area_;
+    return Rect(0, 0, width_, height_);
+}
+
+void TBitmap::RestartChangedArea() const {
+    areaFrom_ = changes_;
+    area_ = TRect{};
 }
 
 void TBitmap::DropSurface() const {
@@ -710,7 +751,7 @@ bool TBitmap::LoadFromPng(const std::string& path) {
     width_ = loaded.width_;
     height_ = loaded.height_;
     pixels_ = std::move(loaded.pixels_);
-    ++changes_;
+    ChangedWhole();
     return true;
 }
 

@@ -286,7 +286,9 @@ private:
     void Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
     void Span(bool horizontal, int64_t fixed, int64_t from, int64_t to, int64_t index0, const Stroke& s);
     void Fill(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor color, TBrushStyle style, TPenMode mode);
-    void Touched();
+    // A change of the pixels within left..right-1, top..bottom-1 (any
+    // values; what lies off the raster is ignored).
+    void Touched(int64_t left, int64_t top, int64_t right, int64_t bottom);
 
     TBitmap* bmp_;
     TTextLog* textLog_ = nullptr;
@@ -328,6 +330,15 @@ public:
     // Grows by one with every change of the pixels (drawing, SetSize,
     // assignment), so a screen peer can tell when to repaint.
     uint64_t ChangeCount() const { return changes_; }
+    // The box of the pixels changed since the change count was `since`:
+    // empty when nothing changed since, the whole raster when `since` lies
+    // before the start of the area kept (RestartChangedArea). A screen peer
+    // repaints only this part.
+    TRect ChangedSince(uint64_t since) const;
+    // The area kept from now on covers only later changes; the screen peer
+    // calls this when it has taken the area. Another reader whose count is
+    // older then gets the whole raster, which is never wrong.
+    void RestartChangedArea() const;
 
     // A Cairo image surface (CAIRO_FORMAT_RGB24) over this raster, owned by
     // the bitmap and valid until the next SetSize or assignment. Call
@@ -353,6 +364,10 @@ private:
     int32_t height_ = 0;
     std::vector<uint32_t> pixels_;
     uint64_t changes_ = 0;
+    void ChangedWhole();
+    // The box of the changes made since the count was areaFrom_.
+    mutable TRect area_{};
+    mutable uint64_t areaFrom_ = 0;
     mutable cairo_surface_t* surface_ = nullptr;
     TCanvas canvas_;
 };

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/clock.h"
 #include "tests/gui/display.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/testing.h"
@@ -251,6 +254,72 @@ TEST_F(Peers, ImageShowsItsBitmapAndRepaintsWhenItChanges) {
     gdk_event_free(e);
     EXPECT_EQ(gotX, 12);
     EXPECT_EQ(gotY, 7);
+}
+
+TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeavesNothingBehind) {
+    // The screen is repainted only where the picture changed; whatever the
+    // steps, what the window shows at the end is the bitmap, pixel for pixel.
+    TForm f(nullptr);
+    f.SetBounds(60, 60, 260, 120);
+    TImage img(&f);
+    img.SetParent(&f);
+    img.SetBounds(5, 5, 240, 80);
+    TCanvas& c = img.Canvas();
+    c.Brush.Color = clBlack;
+    c.FillRect(0, 0, 240, 80);
+    f.Show();
+    Settle(300);
+    auto shot = [&](int w, int h) {
+        GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, 0, 0, 0, 0, w, h);
+        TBitmap b(w, h);
+        if (!pb) return b;
+        const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
+        const guchar* px = gdk_pixbuf_get_pixels(pb);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const guchar* p = px + y * stride + x * n;
+                b.Canvas().Pixels(x, y) = RGBToColor(p[0], p[1], p[2]);
+            }
+        g_object_unref(pb);
+        return b;
+    };
+    // A sweep as the live charts draw it: a segment and the erasing bar
+    // ahead of it every 10 ms, the loop left to choose when to paint.
+    c.Pen.Color = clLime;
+    c.MoveTo(0, 40);
+    for (int x = 2; x < 240; x += 2) {
+        c.LineTo(x, 40 + int(30 * std::sin(x / 9.0)));
+        c.Brush.Color = clBlack;
+        c.FillRect(x + 1, 0, std::min(x + 6, 240), 80);
+        Application.HandleMessageUntil(rt::MonotonicUs() + 10000);
+    }
+    c.Font.Color = clYellow;
+    c.Brush.Style = bsClear;
+    c.TextOut(150, 2, "00:15");
+    c.Pixels(239, 79) = clRed;  // a change of one pixel
+    Settle(300);
+    const TBitmap& bitmap = img.Picture().Bitmap();
+    const TBitmap screen = shot(240, 80);
+    int differ = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 240; ++x) differ += screen.Canvas().Pixels(x, y) != bitmap.Canvas().Pixels(x, y);
+    EXPECT_EQ(differ, 0) << "pixels on the screen that are not the bitmap's";
+
+    // A smaller picture: the part of the image it no longer covers shows the
+    // background, not what the larger one left there.
+    img.Picture().Bitmap().SetSize(120, 40);
+    img.Picture().Bitmap().Canvas().Brush.Color = clBlack;
+    img.Picture().Bitmap().Canvas().FillRect(0, 0, 120, 40);
+    Settle(300);
+    const TBitmap after = shot(240, 80);
+    int remnants = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 240; ++x) {
+            if (x < 120 && y < 40) continue;
+            const TColor p = after.Canvas().Pixels(x, y);
+            remnants += p == clLime || p == clBlack || p == clYellow;
+        }
+    EXPECT_EQ(remnants, 0) << "pixels of the larger picture left beside the smaller one";
 }
 
 TEST_F(Peers, ToolButtonsAndMenusReachTheirHandlers) {

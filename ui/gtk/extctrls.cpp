@@ -68,6 +68,8 @@ ImagePeer::ImagePeer(TImage& img) : ControlPeer(img) {
                              if (p->pressed_ & (1u << button)) p->Release(button, TShiftState(), p->lastX_, p->lastY_);
                      }),
                      this);
+    stale_ = gdk_region_new();
+    gtk_widget_set_double_buffered(w, img.Transparent());
     Attach(w);
     WS().images.push_back(this);
 }
@@ -84,9 +86,18 @@ gboolean ImagePeer::OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data) {
     auto* p = static_cast<ImagePeer*>(data);
     const TImage& img = p->Image();
     const TBitmap& b = img.Picture().Bitmap();
+    p->CollectChanges();
     cairo_t* cr = gdk_cairo_create(w->window);
     gdk_cairo_region(cr, e->region);
     cairo_clip(cr);
+    // Drawn straight to the window, not through a buffer: what lies outside
+    // the picture, and behind its see-through pixels, is laid first.
+    GdkRectangle box;
+    gdk_region_get_clipbox(e->region, &box);
+    if (img.Transparent() || b.Empty() || box.x + box.width > b.Width() || box.y + box.height > b.Height()) {
+        gdk_cairo_set_source_color(cr, &gtk_widget_get_style(w)->bg[gtk_widget_get_state(w)]);
+        cairo_paint(cr);
+    }
     if (!b.Empty()) {
         if (img.Transparent()) {
             GdkPixbuf* pb = GlyphPixbuf(b);
@@ -101,30 +112,57 @@ gboolean ImagePeer::OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data) {
         cairo_fill(cr);
     }
     cairo_destroy(cr);
-    // The bitmap counts as shown only once all of it that the widget shows
-    // has been painted: an expose of a part (the screen left uncovered by a
-    // closing dialog) leaves the rest of the widget showing what it showed
-    // before, which the next refresh must still replace.
-    GdkRectangle whole{0, 0, std::min(b.Width(), w->allocation.width), std::min(b.Height(), w->allocation.height)};
-    if (whole.width <= 0 || whole.height <= 0 || gdk_region_rect_in(e->region, &whole) == GDK_OVERLAP_RECTANGLE_IN) {
-        p->shownCount = b.ChangeCount();
-        p->shownW = b.Width();
-        p->shownH = b.Height();
-    }
+    // What was painted is up to date; a part the expose did not reach (the
+    // rest of a picture under a closing dialog) stays due for the refresh.
+    gdk_region_subtract(p->stale_, e->region);
     return TRUE;
 }
 
-ImagePeer::~ImagePeer() { std::erase(WS().images, this); }
+ImagePeer::~ImagePeer() {
+    std::erase(WS().images, this);
+    gdk_region_destroy(stale_);
+}
 
 void ImagePeer::Update(int what) {
     if (what == chPicture) Refresh(true);
     else ControlPeer::Update(what);
 }
 
-void ImagePeer::Refresh(bool force) {
+void ImagePeer::CollectChanges() {
     const TBitmap& b = Image().Picture().Bitmap();
-    if (force || b.ChangeCount() != shownCount || b.Width() != shownW || b.Height() != shownH)
-        if (gtk_widget_is_drawable(widget_)) gtk_widget_queue_draw(widget_);
+    if (b.Width() != takenW_ || b.Height() != takenH_) {
+        // A new size: the picture and whatever the old one covered.
+        GdkRectangle all{0, 0, std::max({b.Width(), takenW_, widget_->allocation.width}),
+                         std::max({b.Height(), takenH_, widget_->allocation.height})};
+        gdk_region_union_with_rect(stale_, &all);
+        takenW_ = b.Width();
+        takenH_ = b.Height();
+    } else if (b.ChangeCount() != takenCount_) {
+        const TRect r = b.ChangedSince(takenCount_);
+        GdkRectangle changed{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+        if (changed.width > 0 && changed.height > 0) gdk_region_union_with_rect(stale_, &changed);
+    }
+    takenCount_ = b.ChangeCount();
+    b.RestartChangedArea();
+}
+
+bool ImagePeer::Stale() {
+    CollectChanges();
+    return !gdk_region_empty(stale_);
+}
+
+void ImagePeer::Refresh(bool force) {
+    if (force) {
+        // Everything the widget shows, whatever the bitmap's size.
+        const TBitmap& b = Image().Picture().Bitmap();
+        GdkRectangle all{0, 0, std::max(b.Width(), widget_->allocation.width),
+                         std::max(b.Height(), widget_->allocation.height)};
+        gdk_region_union_with_rect(stale_, &all);
+        // A see-through picture is painted over its background, through a
+        // buffer so that it does not flicker; an opaque one straight.
+        gtk_widget_set_double_buffered(widget_, Image().Transparent());
+    }
+    if (Stale() && gtk_widget_is_drawable(widget_)) gdk_window_invalidate_region(widget_->window, stale_, FALSE);
 }
 
 std::unique_ptr<TPeer> CreateExtCtrlsPeer(TComponent& c) {

@@ -240,14 +240,23 @@ public:
     explicit ImagePeer(TImage& img);
     ~ImagePeer() override;
     void Update(int what) override;
-    // Queues a repaint when the bitmap changed since it was last drawn.
+    // Queues a repaint of what the screen shows out of date: the parts of
+    // the bitmap changed since they were last painted, and the parts that
+    // were not painted since they were uncovered (all of it when `force`).
     void Refresh(bool force);
+    // Whether the screen shows part of the picture out of date.
+    bool Stale();
     TImage& Image() { return static_cast<TImage&>(control_); }
-    uint64_t shownCount = ~uint64_t(0);
-    int32_t shownW = -1, shownH = -1;
 
 private:
     static gboolean OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data);
+    // Adds the bitmap's changes since the last look to the stale region.
+    void CollectChanges();
+
+    // What the screen shows out of date, in the picture's coordinates.
+    GdkRegion* stale_ = nullptr;
+    uint64_t takenCount_ = ~uint64_t(0);  // the bitmap's change count at the last look
+    int32_t takenW_ = -1, takenH_ = -1;
     // Delivers the release of a button this image saw going down.
     void Release(guint button, TShiftState s, int x, int y);
 

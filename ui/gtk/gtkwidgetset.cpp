@@ -32,12 +32,15 @@ GtkWidgetSet& WS() { return *g_ws; }
 
 // The main loop's own timeouts count whole milliseconds (a deadline is
 // rounded up to the next one); a timerfd set to the absolute deadline on the
-// monotonic clock wakes the loop's poll to the microsecond.
+// monotonic clock wakes the loop's poll to the microsecond. A deadline that
+// needs no such precision (the pictures' refresh) is the poll's own timeout,
+// which costs no call to set and none to clear.
 struct GtkWidgetSet::DeadlineSource {
     GSource base;
     int fd;
     gpointer tag;
-    int64_t armedUs;  // the deadline the timer is set to; -1: none
+    int64_t armedUs;   // the deadline the timer is set to; -1: none
+    int64_t coarseUs;  // a deadline kept to the millisecond; -1: none
 };
 
 GtkWidgetSet::GtkWidgetSet() = default;
@@ -62,23 +65,32 @@ void GtkWidgetSet::ProcessMessages() {
 
 namespace {
 
-gboolean DeadlinePrepare(GSource*, gint* timeout) {
+gboolean DeadlinePrepare(GSource* source, gint* timeout) {
+    auto* d = reinterpret_cast<GtkWidgetSet::DeadlineSource*>(source);
     *timeout = -1;
+    if (d->coarseUs < 0) return FALSE;
+    const int64_t left = d->coarseUs - rt::MonotonicUs();
+    if (left <= 0) return TRUE;
+    *timeout = gint(std::min<int64_t>((left + 999) / 1000, G_MAXINT));
     return FALSE;
 }
 
 gboolean DeadlineCheck(GSource* source) {
     auto* d = reinterpret_cast<GtkWidgetSet::DeadlineSource*>(source);
+    if (d->coarseUs >= 0 && d->coarseUs <= rt::MonotonicUs()) return TRUE;
     return (g_source_query_unix_fd(source, d->tag) & G_IO_IN) != 0;
 }
 
 gboolean DeadlineDispatch(GSource* source, GSourceFunc, gpointer) {
     auto* d = reinterpret_cast<GtkWidgetSet::DeadlineSource*>(source);
-    uint64_t expirations = 0;
-    if (::read(d->fd, &expirations, sizeof expirations) < 0) {
-        // Nothing to read: the timer was set anew after it expired.
+    if (d->coarseUs >= 0 && d->coarseUs <= rt::MonotonicUs()) d->coarseUs = -1;
+    if (g_source_query_unix_fd(source, d->tag) & G_IO_IN) {
+        uint64_t expirations = 0;
+        if (::read(d->fd, &expirations, sizeof expirations) < 0) {
+            // Nothing to read: the timer was set anew after it expired.
+        }
+        d->armedUs = -1;
     }
-    d->armedUs = -1;
     return G_SOURCE_CONTINUE;
 }
 
@@ -86,7 +98,7 @@ GSourceFuncs kDeadlineFuncs = {DeadlinePrepare, DeadlineCheck, DeadlineDispatch,
 
 }  // namespace
 
-void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
+void GtkWidgetSet::EnsureDeadlineSource() {
     if (!deadline_) {
         const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0) return;
@@ -94,6 +106,7 @@ void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
         deadline_ = reinterpret_cast<DeadlineSource*>(s);
         deadline_->fd = fd;
         deadline_->armedUs = -1;
+        deadline_->coarseUs = -1;
         deadline_->tag = g_source_add_unix_fd(s, fd, G_IO_IN);
         // The main loop takes the descriptor of a source that cannot recurse
         // out of its poll set and puts it back around each dispatch, waking
@@ -102,6 +115,11 @@ void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
         g_source_set_can_recurse(s, TRUE);
         g_source_attach(s, nullptr);
     }
+}
+
+void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
+    EnsureDeadlineSource();
+    if (!deadline_) return;
     // A timer left set from an earlier wait only wakes the loop once more,
     // which every caller tolerates; so it is set only when the deadline
     // changes, and never cleared.
@@ -123,16 +141,23 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
     // A picture that changed since it was shown reaches the screen at the
     // next refresh, so the wait ends then at the latest; when that is now,
     // the caller paints it (RefreshPictures) without a round of the loop.
+    int64_t refreshUs = -1;
     for (ImagePeer* p : images) {
-        const TBitmap& b = p->Image().Picture().Bitmap();
-        if (b.ChangeCount() != p->shownCount && p->Image().Showing()) {
-            const int64_t refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
+        if (p->Image().Showing() && p->Stale()) {
+            refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
             if (refreshUs <= now) return;
-            deadlineUs = deadlineUs < 0 ? refreshUs : std::min(deadlineUs, refreshUs);
             break;
         }
     }
-    ArmDeadline(deadlineUs);
+    EnsureDeadlineSource();
+    if (deadline_) deadline_->coarseUs = -1;
+    if (refreshUs >= 0 && (deadlineUs < 0 || refreshUs < deadlineUs) && deadline_) {
+        // The refresh comes first, and a millisecond either way does not
+        // matter to it.
+        deadline_->coarseUs = refreshUs;
+    } else {
+        ArmDeadline(deadlineUs);
+    }
     gtk_main_iteration_do(TRUE);
 }
 

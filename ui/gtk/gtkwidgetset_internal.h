@@ -49,6 +49,7 @@ private:
     int RunDialog(GtkWidget* dialog);
 
     // Sets the main loop's deadline source to wake it at `deadlineUs`.
+    void EnsureDeadlineSource();
     void ArmDeadline(int64_t deadlineUs);
 
     GdkCursor* cursor_ = nullptr;
