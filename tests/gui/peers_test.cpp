@@ -302,7 +302,12 @@ TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeave
     const TBitmap screen = shot(240, 80);
     int differ = 0;
     for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 240; ++x) differ += screen.Canvas().Pixels(x, y) != bitmap.Canvas().Pixels(x, y);
+        for (int x = 0; x < 240; ++x) {
+            const TColor shown = screen.Canvas().Pixels(x, y), drawn = bitmap.Canvas().Pixels(x, y);
+            if (shown == drawn) continue;
+            if (++differ <= 3) ADD_FAILURE() << "at " << x << "," << y << std::hex << " the screen shows " << shown
+                                             << ", the bitmap holds " << drawn;
+        }
     EXPECT_EQ(differ, 0) << "pixels on the screen that are not the bitmap's";
 
     // A smaller picture: the part of the image it no longer covers shows the

@@ -2,6 +2,9 @@
 
 #include "ui/gtk/gtkpeers.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 
 #include "ui/gtk/gtkwidgetset_internal.h"
@@ -82,19 +85,67 @@ void ImagePeer::Release(guint button, TShiftState s, int x, int y) {
     Deliver([=] { img->MouseUp(b, s, x, y); });
 }
 
+namespace {
+
+// Puts the exposed part of an opaque picture on the window as it is: the
+// raster is already in the layout of a 24-bit true-colour screen, so the
+// pixels go as they are, with no copy into a shared-memory image and no
+// completion event for the loop to take back. False, with nothing drawn,
+// where the window's visual is another.
+bool PutRaster(GtkWidget* w, GdkGC* gc, const GdkRegion* region, const TBitmap& b) {
+    GdkVisual* v = gdk_drawable_get_visual(w->window);
+    if (!v || v->type != GDK_VISUAL_TRUE_COLOR || v->depth != 24 || v->red_mask != 0xFF0000 ||
+        v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+        return false;
+    Display* dpy = GDK_WINDOW_XDISPLAY(w->window);
+    XImage* image = XCreateImage(dpy, GDK_VISUAL_XVISUAL(v), 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(b.Data())), unsigned(b.Width()),
+                                 unsigned(b.Height()), 32, b.Stride());
+    if (!image) return false;
+    bool ok = image->bits_per_pixel == 32;
+    if (ok) {
+        // The raster's words are in this machine's order; Xlib turns them
+        // round for a server of the other.
+        image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+        GdkRectangle* rects = nullptr;
+        gint n = 0;
+        gdk_region_get_rectangles(region, &rects, &n);
+        for (gint i = 0; i < n; ++i) {
+            const int x0 = std::max(rects[i].x, 0), y0 = std::max(rects[i].y, 0);
+            const int x1 = std::min(rects[i].x + rects[i].width, b.Width());
+            const int y1 = std::min(rects[i].y + rects[i].height, b.Height());
+            if (x0 < x1 && y0 < y1)
+                XPutImage(dpy, GDK_WINDOW_XID(w->window), GDK_GC_XGC(gc), image, x0, y0, x0, y0, unsigned(x1 - x0),
+                          unsigned(y1 - y0));
+        }
+        g_free(rects);
+    }
+    image->data = nullptr;  // the raster stays the bitmap's
+    XDestroyImage(image);
+    return ok;
+}
+
+}  // namespace
+
 gboolean ImagePeer::OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data) {
     auto* p = static_cast<ImagePeer*>(data);
     const TImage& img = p->Image();
     const TBitmap& b = img.Picture().Bitmap();
     p->CollectChanges();
+    GdkRectangle box;
+    gdk_region_get_clipbox(e->region, &box);
+    const bool inside = box.x + box.width <= b.Width() && box.y + box.height <= b.Height();
+    if (!b.Empty() && !img.Transparent() && inside && !gtk_widget_get_double_buffered(w) &&
+        PutRaster(w, p->Gc(), e->region, b)) {
+        gdk_region_subtract(p->stale_, e->region);
+        return TRUE;
+    }
     cairo_t* cr = gdk_cairo_create(w->window);
     gdk_cairo_region(cr, e->region);
     cairo_clip(cr);
     // Drawn straight to the window, not through a buffer: what lies outside
     // the picture, and behind its see-through pixels, is laid first.
-    GdkRectangle box;
-    gdk_region_get_clipbox(e->region, &box);
-    if (img.Transparent() || b.Empty() || box.x + box.width > b.Width() || box.y + box.height > b.Height()) {
+    if (img.Transparent() || b.Empty() || !inside) {
         gdk_cairo_set_source_color(cr, &gtk_widget_get_style(w)->bg[gtk_widget_get_state(w)]);
         cairo_paint(cr);
     }
@@ -118,8 +169,15 @@ gboolean ImagePeer::OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data) {
     return TRUE;
 }
 
+GdkGC* ImagePeer::Gc() {
+    // Its own: the style's are shared, and others leave clips on them.
+    if (!gc_) gc_ = gdk_gc_new(widget_->window);
+    return gc_;
+}
+
 ImagePeer::~ImagePeer() {
     std::erase(WS().images, this);
+    if (gc_) g_object_unref(gc_);
     gdk_region_destroy(stale_);
 }
 

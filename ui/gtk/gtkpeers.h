@@ -252,6 +252,9 @@ private:
     static gboolean OnExpose(GtkWidget* w, GdkEventExpose* e, gpointer data);
     // Adds the bitmap's changes since the last look to the stale region.
     void CollectChanges();
+    // What the pictures are put on the window with.
+    GdkGC* Gc();
+    GdkGC* gc_ = nullptr;
 
     // What the screen shows out of date, in the picture's coordinates.
     GdkRegion* stale_ = nullptr;
