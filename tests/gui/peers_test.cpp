@@ -26,6 +26,39 @@ namespace {
 
 class Peers : public ui::testing::UiTest {};
 
+// A form on the screen holding one image filled with one colour.
+struct ImageOnScreen {
+    TForm form{nullptr};
+    TImage image{&form};
+    ImageOnScreen(const TRect& formBounds, const TRect& imageBounds, TColor fill) {
+        form.SetBounds(formBounds.Left, formBounds.Top, formBounds.Width(), formBounds.Height());
+        image.SetParent(&form);
+        image.SetBounds(imageBounds.Left, imageBounds.Top, imageBounds.Width(), imageBounds.Height());
+        image.Canvas().Brush.Color = fill;
+        image.Canvas().FillRect(0, 0, imageBounds.Width(), imageBounds.Height());
+        form.Show();
+        Settle(300);
+    }
+};
+
+// What the window of an image shows in the given part, read back from the
+// display.
+TBitmap Shown(TImage& img, int x, int y, int w, int h) {
+    TBitmap b(w, h);
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, x, y, 0, 0, w, h);
+    EXPECT_NE(pb, nullptr);
+    if (!pb) return b;
+    const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const guchar* p = px + row * stride + col * n;
+            b.Canvas().Pixels(col, row) = RGBToColor(p[0], p[1], p[2]);
+        }
+    g_object_unref(pb);
+    return b;
+}
+
 TEST_F(Peers, EditsMirrorBothWays) {
     TForm f(nullptr);
     f.SetBounds(10, 10, 300, 200);
@@ -213,25 +246,10 @@ TEST_F(Peers, MessageBoxIsAnsweredOnScreen) {
 }
 
 TEST_F(Peers, ImageShowsItsBitmapAndRepaintsWhenItChanges) {
-    TForm f(nullptr);
-    f.SetBounds(50, 50, 120, 100);
-    TImage img(&f);
-    img.SetParent(&f);
-    img.SetBounds(4, 1, 60, 40);
+    ImageOnScreen shown(Bounds(50, 50, 120, 100), Bounds(4, 1, 60, 40), clRed);
+    TImage& img = shown.image;
     TCanvas& c = img.Canvas();
-    c.Brush.Color = clRed;
-    c.FillRect(0, 0, 60, 40);
-    f.Show();
-    Settle(300);
-    auto pixel = [&](int x, int y) {
-        GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, x, y, 0, 0, 1, 1);
-        EXPECT_NE(pb, nullptr);
-        if (!pb) return TColor(0);
-        guchar* p = gdk_pixbuf_get_pixels(pb);
-        TColor r = RGBToColor(p[0], p[1], p[2]);
-        g_object_unref(pb);
-        return r;
-    };
+    auto pixel = [&](int x, int y) { return Shown(img, x, y, 1, 1).Canvas().GetPixel(0, 0); };
     EXPECT_EQ(pixel(10, 10), clRed);
     c.Brush.Color = clBlue;
     c.FillRect(0, 0, 30, 40);
@@ -259,30 +277,9 @@ TEST_F(Peers, ImageShowsItsBitmapAndRepaintsWhenItChanges) {
 TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeavesNothingBehind) {
     // The screen is repainted only where the picture changed; whatever the
     // steps, what the window shows at the end is the bitmap, pixel for pixel.
-    TForm f(nullptr);
-    f.SetBounds(60, 60, 260, 120);
-    TImage img(&f);
-    img.SetParent(&f);
-    img.SetBounds(5, 5, 240, 80);
+    ImageOnScreen shown(Bounds(60, 60, 260, 120), Bounds(5, 5, 240, 80), clBlack);
+    TImage& img = shown.image;
     TCanvas& c = img.Canvas();
-    c.Brush.Color = clBlack;
-    c.FillRect(0, 0, 240, 80);
-    f.Show();
-    Settle(300);
-    auto shot = [&](int w, int h) {
-        GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, 0, 0, 0, 0, w, h);
-        TBitmap b(w, h);
-        if (!pb) return b;
-        const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
-        const guchar* px = gdk_pixbuf_get_pixels(pb);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const guchar* p = px + y * stride + x * n;
-                b.Canvas().Pixels(x, y) = RGBToColor(p[0], p[1], p[2]);
-            }
-        g_object_unref(pb);
-        return b;
-    };
     // A sweep as the live charts draw it: a segment and the erasing bar
     // ahead of it every 10 ms, the loop left to choose when to paint.
     c.Pen.Color = clLime;
@@ -299,7 +296,7 @@ TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeave
     c.Pixels(239, 79) = clRed;  // a change of one pixel
     Settle(300);
     const TBitmap& bitmap = img.Picture().Bitmap();
-    const TBitmap screen = shot(240, 80);
+    const TBitmap screen = Shown(img, 0, 0, 240, 80);
     int differ = 0;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 240; ++x) {
@@ -316,7 +313,7 @@ TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeave
     img.Picture().Bitmap().Canvas().Brush.Color = clBlack;
     img.Picture().Bitmap().Canvas().FillRect(0, 0, 120, 40);
     Settle(300);
-    const TBitmap after = shot(240, 80);
+    const TBitmap after = Shown(img, 0, 0, 240, 80);
     int remnants = 0;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 240; ++x) {
