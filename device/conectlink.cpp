@@ -116,12 +116,17 @@ bool GETRES(int32_t N, int32_t* Values) {
     REALSIZE = WriteRequest(HCOM);
     if (REALSIZE < 1) return false;
 
-    AVAILSIZE = 2 * inputs;
-    REALSIZE = ReadReply(HCOM, frame.data(), AVAILSIZE);
-    if (REALSIZE < AVAILSIZE) return false;
-
+    // The values and the trailing byte are asked for in one go: a reply that
+    // arrives whole costs one read. Only the values must be there; the
+    // trailing byte is waited for as long as a value would be, and dropped.
+    const int32_t got = ReadReply(HCOM, frame.data(), 2 * inputs + 1);
+    if (got < 2 * inputs) {
+        AVAILSIZE = 2 * inputs;
+        REALSIZE = got;
+        return false;
+    }
     AVAILSIZE = 1;
-    REALSIZE = ReadReply(HCOM, frame.data() + 2 * inputs, 1);
+    REALSIZE = got - 2 * inputs;
 
     std::array<uint16_t, 255> inputValues{};
     DecodeFrame(frame.data(), size_t(2 * inputs), inputs, inputValues.data());
