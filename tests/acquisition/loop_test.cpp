@@ -26,6 +26,7 @@
 #include "runtime/datetime.h"
 #include "tests/device/devices.h"
 #include "tests/mainwindow/program.h"
+#include "tests/support/file_contents.h"
 #include "workstation/dlginfo.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
@@ -36,10 +37,7 @@ constexpr const char* MsgNoPort = "Cannot Open Port!";
 constexpr const char* MsgNoDac = "Unable to initialize the DAC!";
 constexpr const char* MsgDacSilent = "The DAC does not answer! The recording is stopped.";
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using testsupport::FileBytes;
 
 // A recording file as written: start time, records, and the last 8 bytes.
 struct Recording {

@@ -14,6 +14,7 @@
 #include "device/conectlink.h"
 #include "device/daqsetup.h"
 #include "runtime/inifile.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 
@@ -39,10 +40,7 @@ protected:
     }
 
     std::string Ini() const { return (dir_ / "Vardelo.ini").string(); }
-    std::string ReadIni() const {
-        std::ifstream f(Ini(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    std::string ReadIni() const { return testsupport::FileText(Ini()); }
     void WriteIni(const std::string& text) const { std::ofstream(Ini(), std::ios::binary) << text; }
 
     // Runs the setup with the person's edits and the way the dialog is closed.

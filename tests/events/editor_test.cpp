@@ -14,6 +14,7 @@
 
 #include "../mainwindow/program.h"
 #include "signal/smpfuncs.h"
+#include "tests/support/file_contents.h"
 #include "ui/canvas.h"
 #include "workstation/dlgtimeline.h"
 #include "workstation/eventedit.h"
@@ -50,10 +51,7 @@ protected:
     }
 
     std::string EvtPath() const { return (dir_ / "run.evt").string(); }
-    std::string EvtBytes() const {
-        std::ifstream f(EvtPath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    std::string EvtBytes() const { return testsupport::FileText(EvtPath()); }
 
     static ui::TStringGrid& Grid() { return *DlgTimeLine->StringGrid; }
     static Cells GridCells() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/mainwindow/program.h"
+#include "tests/support/file_contents.h"
 #include "ui/clipbrd.h"
 #include "workstation/dlginfo.h"
 #include "workstation/recfiles.h"
@@ -32,10 +33,7 @@ int CountColour(const ui::TBitmap& b, ui::TColor c, int x0, int y0, int x1, int 
     return n;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+std::string ReadFile(const std::string& path) { return testsupport::FileText(path); }
 
 class Form1FilesTest : public ProgramTest {
 protected:

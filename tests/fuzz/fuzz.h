@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 namespace fuzz {
 
 inline const std::filesystem::path& ScratchDir() {
@@ -44,10 +45,7 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
     f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
-inline std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+inline std::vector<uint8_t> ReadFile(const std::string& path) { return testsupport::FileBytes(path); }
 
 #define FUZZ_CHECK(cond)                                                                  \
     do {                                                                                  \

@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
@@ -45,8 +46,7 @@ public:
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
 
 std::vector<SampleRecord> Records(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> b = testsupport::FileBytes(path);
     std::vector<SampleRecord> records;
     for (int64_t k = 0; k < rec::RecordCount(int64_t(b.size())); ++k)
         records.push_back(rec::DecodeRecord(b.data() + rec::HeaderSize + rec::RecordSize * k));

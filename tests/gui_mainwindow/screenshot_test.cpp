@@ -58,7 +58,7 @@ TEST_F(MainWindowOnScreen, StartsWithItsEmptyChartsAndWritesItsSettingsOnClose) 
     ExitThroughMenu(win);
     ASSERT_EQ(WaitForExit(), 0);
 
-    const std::string ini = ReadFile(dir_ / "Vardelo.ini");
+    const std::string ini = FileText(dir_ / "Vardelo.ini");
     EXPECT_NE(ini.find("[Options]\nTimerWorkInterval=10\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("MainWndTop=20\nMainWndLeft=150\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("GraphFontStyle=0\n"), std::string::npos) << ini;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/device/devices.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/onscreen.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
@@ -47,10 +48,7 @@ std::string Shell(const std::string& cmd) {
     return out;
 }
 
-std::vector<uint8_t> Bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> Bytes(const fs::path& p) { return testsupport::FileBytes(p); }
 
 // Waits up to `seconds` for `ready`.
 bool WaitFor(const std::function<bool()>& ready, double seconds = 15) {

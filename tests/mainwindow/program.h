@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 #include "workstation/unit1.h"
@@ -61,10 +62,7 @@ protected:
 
     std::string IniPath() const { return (dir_ / "Vardelo.ini").string(); }
     void WriteIni(const std::string& text) const { std::ofstream(IniPath(), std::ios::binary) << text; }
-    std::string ReadIni() const {
-        std::ifstream f(IniPath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    std::string ReadIni() const { return testsupport::FileText(IniPath()); }
 
     // The file as sections of (key, value) pairs in file order.
     using Section = std::vector<std::pair<std::string, std::string>>;

@@ -10,6 +10,7 @@
 
 #include "../mainwindow/program.h"
 #include "forms/paramdlg.h"
+#include "tests/support/file_contents.h"
 #include "workstation/paramdlg.h"
 
 namespace {
@@ -23,10 +24,7 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    static std::string Read(const std::string& path) { return testsupport::FileText(path); }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }

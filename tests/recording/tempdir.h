@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
 
 class TempDirTest : public ::testing::Test {
@@ -30,10 +31,7 @@ class TempDirTest : public ::testing::Test {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  }
+  static std::vector<uint8_t> ReadBytes(const std::string& path) { return testsupport::FileBytes(path); }
 
   std::filesystem::path dir_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../mainwindow/program.h"
+#include "tests/support/file_contents.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
 
@@ -58,8 +59,5 @@ protected:
         return out;
     }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
+    static std::string ReadFile(const std::string& path) { return testsupport::FileText(path); }
 };

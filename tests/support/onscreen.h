@@ -22,6 +22,7 @@ extern char** environ;
 #include <string>
 #include <thread>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/canvas.h"
 
@@ -79,10 +80,7 @@ inline void CleanUp(pid_t& pid, const std::filesystem::path& dir) {
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using testsupport::FileText;
 
 // A test with the program on the screen: its copy in a folder of its own,
 // started by Launch and killed at the end if it still runs.
