@@ -254,15 +254,14 @@ private:
     void CollectChanges();
     // What the pictures are put on the window with.
     GdkGC* Gc();
-    GdkGC* gc_ = nullptr;
+    // Delivers the release of a button this image saw going down.
+    void Release(guint button, TShiftState s, int x, int y);
 
     // What the screen shows out of date, in the picture's coordinates.
     GdkRegion* stale_ = nullptr;
     uint64_t takenCount_ = ~uint64_t(0);  // the bitmap's change count at the last look
     int32_t takenW_ = -1, takenH_ = -1;
-    // Delivers the release of a button this image saw going down.
-    void Release(guint button, TShiftState s, int x, int y);
-
+    GdkGC* gc_ = nullptr;
     guint pressed_ = 0;  // bit n: button n went down here and is not yet up
     int lastX_ = 0, lastY_ = 0;
 };

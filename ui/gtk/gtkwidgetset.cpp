@@ -118,8 +118,6 @@ void GtkWidgetSet::EnsureDeadlineSource() {
 }
 
 void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
-    EnsureDeadlineSource();
-    if (!deadline_) return;
     // A timer left set from an earlier wait only wakes the loop once more,
     // which every caller tolerates; so it is set only when the deadline
     // changes, and never cleared.
@@ -150,13 +148,15 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
         }
     }
     EnsureDeadlineSource();
-    if (deadline_) deadline_->coarseUs = -1;
-    if (refreshUs >= 0 && (deadlineUs < 0 || refreshUs < deadlineUs) && deadline_) {
-        // The refresh comes first, and a millisecond either way does not
-        // matter to it.
-        deadline_->coarseUs = refreshUs;
-    } else {
-        ArmDeadline(deadlineUs);
+    if (deadline_) {
+        deadline_->coarseUs = -1;
+        if (refreshUs >= 0 && (deadlineUs < 0 || refreshUs < deadlineUs)) {
+            // The refresh comes first, and a millisecond either way does not
+            // matter to it.
+            deadline_->coarseUs = refreshUs;
+        } else {
+            ArmDeadline(deadlineUs);
+        }
     }
     gtk_main_iteration_do(TRUE);
 }

@@ -48,7 +48,9 @@ private:
     // Shows a GTK dialog and handles messages until it answers.
     int RunDialog(GtkWidget* dialog);
 
-    // Sets the main loop's deadline source to wake it at `deadlineUs`.
+    // Makes the main loop's deadline source once (deadline_ stays null
+    // where no timer can be had), then sets it to wake the loop at
+    // `deadlineUs`, to the microsecond.
     void EnsureDeadlineSource();
     void ArmDeadline(int64_t deadlineUs);
 
