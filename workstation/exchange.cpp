@@ -1,6 +1,7 @@
 #include "workstation/exchange.h"
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,6 +16,35 @@
 namespace acq {
 
 namespace {
+
+// The scheduler's attributes of a thread (the kernel's struct sched_attr,
+// which the C library does not declare).
+struct SchedAttr {
+    uint32_t size;
+    uint32_t policy;
+    uint64_t flags;
+    int32_t nice;
+    uint32_t priority;
+    uint64_t runtime;  // ns; for an ordinary thread, the time slice it asks for
+    uint64_t deadline;
+    uint64_t period;
+};
+constexpr uint64_t ResetOnFork = 0x01;
+
+// The exchange runs for a fraction of a millisecond per tick and then sleeps;
+// asking for a slice that short lets the scheduler run it as soon as it wakes
+// rather than after the window's thread has used up its own, longer slice on
+// the same processor. It takes no more of the processor than before, needs no
+// privilege, and a kernel that knows no such request ignores it. A thread
+// started under another policy or niceness keeps it.
+void RequestShortSlice() {
+    SchedAttr attr{};
+    if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER) return;
+    attr.size = sizeof attr;
+    attr.flags &= ResetOnFork;  // the only flag a bare attribute set can carry back
+    attr.runtime = 100000;
+    ::syscall(SYS_sched_setattr, 0, &attr, 0);
+}
 
 // FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock.
 void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadlineUs) {
@@ -107,6 +137,7 @@ void TExchange::Run() {
     // 50 us by which the kernel may otherwise defer a sleeping thread.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     ::prctl(PR_SET_NAME, "exchange", 0, 0, 0);
+    RequestShortSlice();
 
     int64_t last = 0;  // ms: when the previous tick fired, the time its record carries
     for (;;) {
