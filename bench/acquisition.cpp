@@ -225,6 +225,7 @@ private:
 struct Run {
     double cpu = 0, wall = 0;
     std::vector<uint32_t> times;
+    std::vector<int64_t> exchangeUs;  // each exchange's length, where it was timed (the bare client)
 };
 
 std::vector<uint32_t> RecordTimes(const std::string& path) {
@@ -342,7 +343,9 @@ Run BareClient(const Options& o) {
             ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
             continue;
         }
+        const int64_t sent = rt::MonotonicUs();
         if (!CONECT::GETRES(4, values.data())) Fail("the device stopped answering the bare client");
+        run.exchangeUs.push_back(rt::MonotonicUs() - sent);
         run.times.push_back(uint32_t(last));
         last = now / 1000;
     }
@@ -392,6 +395,16 @@ void Report(const Options& o, const std::string& who, const Run& run) {
                 who.c_str(), o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display",
                 LoadAverage().c_str(), share, rate, nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n,
                 p50, p99, p999, max, (long long)lost);
+    if (!run.exchangeUs.empty()) {
+        // How long the line itself took, request to reply: what no client
+        // can make shorter, and what delays a tick when it runs past one.
+        std::vector<int64_t> x = run.exchangeUs;
+        std::sort(x.begin(), x.end());
+        const auto over = size_t(x.end() - std::upper_bound(x.begin(), x.end(), int64_t(o.delayUs) + 2000));
+        std::printf("%s: exchanges (us) p50 %.0f, p99 %.0f, max %.0f; over 2 ms beyond the reply delay %.2f %%\n",
+                    who.c_str(), Percentile(x, 0.5), Percentile(x, 0.99), Percentile(x, 1.0),
+                    100.0 * double(over) / double(x.size()));
+    }
 }
 
 }  // namespace
