@@ -179,19 +179,11 @@ int OpenRegular(const std::string& path, int flags, const char* verb) {
   return fd;
 }
 
-// Appends the stop time to the interrupted recording open on fd (read and
-// write), dropping a record cut in its write first. Empty on success, else
-// why the file was left as it was.
-std::string CompleteInterrupted(int fd, int64_t size, TInterruption& found) {
+// Puts the stop time at `end`, where the interrupted recording open on fd
+// (read and write) ends its whole records, dropping a record cut in its
+// write. Empty on success, else why the file was left as it was.
+std::string CompleteInterrupted(int fd, int64_t size, int64_t end, const uint8_t (&stop)[8]) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return "another program is recording into it";
-  uint8_t start[8];
-  uint8_t last[4] = {};
-  const int64_t end = HeaderSize + RecordSize * found.Records;
-  if (::pread(fd, start, 8, 0) != 8 ||
-      (found.Records > 0 && ::pread(fd, last, 4, static_cast<off_t>(end - RecordSize)) != 4))
-    return SysReason();
-  uint8_t stop[8];
-  EncodeDouble(CompletedStopTime(DecodeDouble(start), GetU32(last)), stop);
   errno = 0;
   // The stop time goes over the cut record's first bytes, so the file is
   // never shorter than it was until it is complete.
@@ -232,26 +224,31 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   found.Records = n;
   found.CutBytes = size - HeaderSize - RecordSize * n;
 
+  // Its stop time: the start time plus the last record's TimeMs, written to
+  // the file where it can be, else held in memory.
+  const int64_t end = HeaderSize + RecordSize * n;
+  uint8_t last[4] = {};
+  const bool lastRead = n == 0 || s->ReadAt(end - RecordSize, last, 4) == 4;
+  EncodeDouble(CompletedStopTime(start, GetU32(last)), s->stopBytes_);
+
   const int rw = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (rw < 0) {
     found.Reason = SysReason();
   } else {
     // The name must still lead to the file opened for reading.
     struct stat st, mine;
-    if (::fstat(rw, &st) != 0 || ::fstat(s->fd_, &mine) != 0 || st.st_ino != mine.st_ino || st.st_dev != mine.st_dev)
+    if (!lastRead || ::fstat(rw, &st) != 0 || ::fstat(s->fd_, &mine) != 0 || st.st_ino != mine.st_ino ||
+        st.st_dev != mine.st_dev)
       found.Reason = "the file changed while it was opened";
     else
-      found.Reason = CompleteInterrupted(rw, size, found);
+      found.Reason = CompleteInterrupted(rw, size, end, s->stopBytes_);
     ::close(rw);
   }
   if (found.Reason.empty()) {
     found.Completed = true;
     return s;
   }
-  // Read as it is: the records, then a stop time that only memory holds.
-  uint8_t last[4] = {};
-  if (n > 0) s->ReadAt(HeaderSize + RecordSize * (n - 1), last, 4);
-  EncodeDouble(CompletedStopTime(start, GetU32(last)), s->stopBytes_);
+  // Read as it is: the records, then the stop time that only memory holds.
   s->virtualStop_ = true;
   return s;
 }
