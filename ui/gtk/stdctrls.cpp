@@ -269,7 +269,6 @@ public:
     }
 
 protected:
-    GtkWidget* FontWidget() override { return widget_; }
     void ApplyFont() override {
         ControlPeer::ApplyFont();
         // The items, in the box and in its drop-down list, are drawn by the
