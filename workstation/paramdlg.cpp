@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 
 #include "device/daqsetup.h"
 #include "runtime/files.h"
@@ -50,10 +49,6 @@ void RequireReadable(const std::string& fileName) {
     if (!reason.empty()) throw rt::EFOpenError("Unable to open file \"" + fileName + "\": " + reason);
 }
 
-bool EndsWithNoCase(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && rt::SameText(std::string_view(s).substr(s.size() - tail.size()), tail);
-}
-
 }  // namespace
 
 TCoefTexts ReadCoefFile(const std::string& fileName) {
@@ -70,7 +65,7 @@ bool IsRecordingFile(const std::string& fileName, const std::string& openRecordi
     if (!std::filesystem::exists(fileName, ec)) return false;
     if (!openRecording.empty() && std::filesystem::equivalent(fileName, openRecording, ec) && !ec) return true;
     for (const char* ext : {".dat", ".evt"})
-        if (EndsWithNoCase(fileName, ext)) return true;
+        if (rt::SameText(rt::ExtractFileExt(fileName), ext)) return true;
     // Text never holds a NUL byte; samples, times and event slots do.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
