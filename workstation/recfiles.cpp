@@ -46,11 +46,7 @@ struct Fd {
 // Anything but a regular file is refused before a byte is written; any
 // failure, closing included, throws.
 void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
-  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (f.fd < 0) throw EFileError("Unable to create file \"" + path + "\": " + Reason(errno));
-  struct stat st;
-  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))
-    throw EFileError("Unable to create file \"" + path + "\": it is not a regular file");
+  Fd f(OpenRegular(path, O_WRONLY | O_CREAT, "create"));
   const auto* p = static_cast<const uint8_t*>(data);
   std::size_t done = 0;
   while (done < n) {

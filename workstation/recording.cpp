@@ -161,10 +161,6 @@ RecordingStream::~RecordingStream() {
   ::close(fd_);
 }
 
-namespace {
-
-// Opens path without waiting for a pipe's other end, and refuses anything
-// but a regular file; `verb` says what failed ("open", "create").
 int OpenRegular(const std::string& path, int flags, const char* verb) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) throw EFileError(std::string("Unable to ") + verb + " file \"" + path + "\": " + SysReason());
@@ -178,6 +174,8 @@ int OpenRegular(const std::string& path, int flags, const char* verb) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+
+namespace {
 
 // Puts the stop time at `end`, where the interrupted recording open on fd
 // (read and write) ends its whole records, dropping a record cut in its

@@ -134,6 +134,12 @@ struct TInterruption {
 // completed or read as it is.
 std::string InterruptionMessage(const std::string& path, const TInterruption& found);
 
+// Opens path with `flags` (a file it creates gets mode 0666 less the umask)
+// without waiting for a pipe's other end, and refuses anything but a regular
+// file: EFileError "Unable to <verb> file ...", `verb` being "open" or
+// "create". The descriptor, back in blocking mode, is the caller's to close.
+int OpenRegular(const std::string& path, int flags, const char* verb);
+
 // Whether a byte offset starts a record (offset - 8 is a multiple of 20).
 bool IsRecordBoundary(int64_t offset);
 
