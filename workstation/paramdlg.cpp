@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,35 +24,28 @@ namespace {
 
 std::string Key(char prefix, int i) { return std::string(1, prefix) + char('1' + i); }
 
-// The INI reader takes an unreadable file for an empty one; loading the
-// defaults then would silently replace the operator's coefficients. A named
-// pipe is not waited on, and a file far larger than eight short lines is no
-// coefficient file and is not read whole.
-void RequireReadable(const std::string& fileName) {
+// A file far larger than eight short lines is no coefficient file and is
+// not read whole; a named pipe is not waited on.
+void RequireSmall(const std::string& fileName) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    std::string reason;
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        reason = std::strerror(errno);
-    } else {
-        struct stat st {};
-        char probe;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-            reason = "it is not a regular file";
-        else if (st.st_size > COEF_FILE_MAX_BYTES)
-            reason = "it is too large for a coefficient file";
-        else if (::read(fd, &probe, 1) < 0)
-            reason = std::strerror(errno);
-        ::close(fd);
-    }
-    if (!reason.empty()) throw rt::EFOpenError("Unable to open file \"" + fileName + "\": " + reason);
+    if (fd < 0) return;  // the INI reader says why
+    struct stat st {};
+    const bool large = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > COEF_FILE_MAX_BYTES;
+    ::close(fd);
+    if (large)
+        throw rt::EFOpenError("Unable to open file \"" + fileName + "\": it is too large for a coefficient file");
 }
 
 }  // namespace
 
 TCoefTexts ReadCoefFile(const std::string& fileName) {
-    RequireReadable(fileName);
+    RequireSmall(fileName);
     const rt::TIniFile ini(fileName);
+    // The INI reader takes a file it could not read for an empty one;
+    // loading the defaults then would silently replace the operator's
+    // coefficients.
+    if (!ini.LoadError().empty())
+        throw rt::EFOpenError("Unable to open file \"" + fileName + "\": " + ini.LoadError());
     TCoefTexts t;
     for (int i = 0; i < 4; ++i) t.A[size_t(i)] = ini.ReadString(COEF_SECTION, Key('a', i), "0");
     for (int i = 0; i < 4; ++i) t.B[size_t(i)] = ini.ReadString(COEF_SECTION, Key('b', i), "1");
