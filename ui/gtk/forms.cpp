@@ -256,13 +256,18 @@ void FormPeer::ApplyModal() {
     if (f.Modal()) gtk_window_set_position(Window(), GTK_WIN_POS_NONE);
 }
 
+void FormPeer::MoveTo(int x, int y) {
+    movePending = true;
+    pendingX = x;
+    pendingY = y;
+    gtk_window_move(Window(), x, y);
+}
+
 void FormPeer::Centre(const FrameExtents& e) {
     TForm& f = Form();
     centredWith_ = e;
-    movePending = true;
-    pendingX = (Screen.Width() - (f.Width() + e.left + e.right)) / 2;
-    pendingY = (Screen.Height() - (f.Height() + e.top + e.bottom)) / 2;
-    gtk_window_move(Window(), pendingX, pendingY);
+    MoveTo((Screen.Width() - (f.Width() + e.left + e.right)) / 2,
+           (Screen.Height() - (f.Height() + e.top + e.bottom)) / 2);
 }
 
 void FormPeer::FrameReported() {
@@ -295,10 +300,7 @@ void FormPeer::Update(int what) {
     case chBounds:
         if (fromScreen) break;
         ApplySize();
-        movePending = true;
-        pendingX = f.Left();
-        pendingY = f.Top();
-        gtk_window_move(Window(), f.Left(), f.Top());
+        MoveTo(f.Left(), f.Top());
         break;
     case chVisible:
         if (!f.Visible()) {

@@ -218,6 +218,9 @@ private:
     void BuildMenu();
     void ApplyBorder();
     void ApplyModal();
+    // Moves the window to (x, y), which stays pending until the window
+    // manager confirms it.
+    void MoveTo(int x, int y);
     // Moves the window so that it stands, with a frame of extents `e`, in
     // the middle of the screen.
     void Centre(const FrameExtents& e);
