@@ -80,6 +80,37 @@ TEST_F(Peers, EditsMirrorBothWays) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(Peers, ATabCaptionChangedOnScreenKeepsThePageControlsFont) {
+    TForm f(nullptr);
+    f.SetBounds(10, 10, 300, 200);
+    TPageControl pc(&f);
+    pc.SetParent(&f);
+    pc.SetBounds(0, 0, 300, 180);
+    TFont big = pc.Font();
+    big.Size = 14;
+    pc.SetFont(big);
+    TTabSheet t1(&f), t2(&f);
+    t1.SetCaption("Канал 1");
+    t2.SetCaption("Канал 3");
+    t1.SetPageControl(&pc);
+    t2.SetPageControl(&pc);
+    f.Show();
+    Settle();
+    ASSERT_NE(W(pc), nullptr);
+    GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(W(pc)), W(t2));
+    ASSERT_TRUE(label && GTK_IS_LABEL(label));
+    const gint size = pango_font_description_get_size(label->style->font_desc);
+
+    t2.SetCaption("Канал 4");
+    Settle();
+    label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(W(pc)), W(t2));
+    ASSERT_TRUE(label && GTK_IS_LABEL(label));
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Канал 4");
+    EXPECT_EQ(pango_font_description_get_size(label->style->font_desc), size);
+    EXPECT_NE(size, pango_font_description_get_size(gtk_widget_get_default_style()->font_desc))
+        << "the tab shows the page control's own font, not the theme's";
+}
+
 TEST_F(Peers, SpinComboCheckMemoAndGridMirror) {
     TForm f(nullptr);
     f.SetBounds(10, 10, 400, 400);

@@ -96,11 +96,10 @@ public:
     GtkWidget* Container() override { return widget_; }
     void Update(int what) override {
         if (what == chText) {
-            if (GtkWidget* nb = gtk_widget_get_parent(widget_))
-                if (GTK_IS_NOTEBOOK(nb)) {
-                    gtk_notebook_set_tab_label_text(GTK_NOTEBOOK(nb), widget_, control_.Caption().c_str());
-                    if (ControlPeer* pc = ParentPeer()) pc->Update(chFont);  // the caption is a new label
-                }
+            // The tab's own label takes the text and keeps its font.
+            GtkWidget* nb = gtk_widget_get_parent(widget_);
+            GtkWidget* label = nb && GTK_IS_NOTEBOOK(nb) ? gtk_notebook_get_tab_label(GTK_NOTEBOOK(nb), widget_) : nullptr;
+            if (label && GTK_IS_LABEL(label)) gtk_label_set_text(GTK_LABEL(label), control_.Caption().c_str());
             return;
         }
         if (what == chBounds || what == chVisible) return;  // the notebook places and shows pages
