@@ -152,7 +152,6 @@ private:
         if (!p->firstKey_.empty()) {
             gtk_entry_set_text(GTK_ENTRY(editable), p->firstKey_.c_str());
             p->firstKey_.clear();
-            p->placeCaretAtEnd_ = true;
         }
     }
     void DropEditor() {
@@ -207,8 +206,9 @@ private:
         g_unichar_to_utf8(u, utf8);
         p->firstKey_ = utf8;
         p->SetCursor(col, row, true);
-        if (p->placeCaretAtEnd_ && p->editor_) gtk_editable_set_position(GTK_EDITABLE(p->editor_), -1);
-        p->placeCaretAtEnd_ = false;
+        // An editor that started took the key as its text (and the key with
+        // it): the caret goes after it.
+        if (p->firstKey_.empty() && p->editor_) gtk_editable_set_position(GTK_EDITABLE(p->editor_), -1);
         p->firstKey_.clear();
         return TRUE;
     }
@@ -274,7 +274,6 @@ private:
     int editCol_ = -1, editRow_ = -1;
     bool editDone_ = false;     // its text has been taken or dropped
     std::string firstKey_;      // the key that starts the edit
-    bool placeCaretAtEnd_ = false;
     int settingCursor_ = 0;
 };
 
