@@ -20,3 +20,9 @@ void CreateProgramWindows();
 // fragment plot, spectral analysis, histogram, rhythmogram and the export
 // placeholder. Windows made afterwards take them.
 void BindAnalysisCommands();
+
+// The exit status of a program whose message loop has ended, asked before
+// its windows are freed: 0, or 74 (EX_IOERR) when closing the main window
+// could not write everything it had to (a recording's stop time or companion
+// files, the settings file).
+int ProgramExitStatus();
