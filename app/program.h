@@ -11,8 +11,8 @@
 // DlgFurieParam, DlgHistParam, DlgRitmParam, XYWINDOWCH1, XYWINDOWCH2,
 // XYWINDOWCH4, XYWINDOWCH5, TouchPanelWnd, DlgSvedParam, DlgSved. The device
 // setup dialog is not among them: it is made on each use. A request to end
-// from outside (a signal) then closes the main window, as its close command
-// does.
+// from outside (a signal) then closes the main window as its close command
+// does, without waiting for anybody (TForm1::CloseOnSignal).
 void CreateProgramWindows();
 
 // Binds the analysis commands to the main window's menu items and tool

@@ -205,7 +205,7 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     // all the same; the failures are reported once everything is written,
     // so nothing waits for a box to be answered.
     std::vector<std::string> errors;
-    if (ClosingOnSignal) {
+    if (ClosingOnSignal_) {
         // Nobody may be there, and the system may kill the program soon: what
         // keeps the samples first (the stop time), then the settings, then the
         // companion files, which hold the marks made so far already.
@@ -230,14 +230,14 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     }
     CloseLeftFilesUnwritten = CloseLeftFilesUnwritten || !errors.empty();
     for (const std::string& e : errors) {
-        if (!ClosingOnSignal) ui::Application.ShowException(e);
+        if (!ClosingOnSignal_) ui::Application.ShowException(e);
         // A box that a request to end took away was answered by nobody.
-        if (ClosingOnSignal) std::fprintf(stderr, "vardelo: %s\n", e.c_str());
+        if (ClosingOnSignal_) std::fprintf(stderr, "vardelo: %s\n", e.c_str());
     }
 }
 
 void TForm1::CloseOnSignal() {
-    ClosingOnSignal = true;
+    ClosingOnSignal_ = true;
     Close();
 }
 

@@ -34,7 +34,6 @@ public:
     // the close writes the stop time first, then the settings, then the
     // companion files, and reports what fails on standard error.
     void CloseOnSignal();
-    bool ClosingOnSignal = false;
     // A close could not write everything it had to (stop time, companion
     // files, settings); the program's exit status says so.
     bool CloseLeftFilesUnwritten = false;
@@ -163,7 +162,8 @@ private:
 
     // The settings file, at close; its failure is added to `errors`.
     void WriteSettingsOnClose(std::vector<std::string>& errors);
-    bool Closing_ = false;  // FormClose is running
+    bool Closing_ = false;          // FormClose is running
+    bool ClosingOnSignal_ = false;  // the close is CloseOnSignal's
 
     // State of the acquisition loop (form1_acquisition.cpp).
     // Stop's first part: the flags down, the exchange thread stopped, the

@@ -41,6 +41,7 @@ using namespace std::chrono_literals;
 constexpr const char* kOpen = "11 37";
 constexpr const char* kStart = "234 37";
 constexpr const char* kMark = "786 37";
+constexpr const char* kFileMenu = "15 8";
 
 // What a command printed, without its last line feed.
 std::string Shell(const std::string& cmd) {
@@ -379,6 +380,21 @@ TEST_F(Recovery, SignalToEndWithFilesThatCannotBeWrittenEndsAtOnceAndSaysWhat) {
     for (const char* name : {"run.evt", "Vardelo.ini"})
         EXPECT_NE(told.find("vardelo: Unable to create file \"" + (dir_ / name).string() + "\""), std::string::npos)
             << told;
+
+    // Closed from its menu, the program shows what it could not write; a
+    // signal then ends it without waiting for the box to be answered.
+    fs::remove(dir_ / "Vardelo.ini");
+    WriteSettings();
+    Launch(errors);
+    fs::remove(dir_ / "Vardelo.ini");
+    fs::create_directory(dir_ / "Vardelo.ini");
+    Click(kFileMenu);
+    std::this_thread::sleep_for(500ms);
+    Shell("xdotool key Up Return");  // "Выход", the menu's last item
+    ASSERT_FALSE(WaitForWindowAfter("").empty()) << "no box for the settings";
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), EX_IOERR);
+    EXPECT_NE(testsupport::FileText(errors).find("Vardelo.ini"), std::string::npos);
 }
 
 }  // namespace
