@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     try {
         CreateProgramWindows();
         ui::Application.Run();
+        status = ProgramExitStatus();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vardelo: %s\n", e.what());
         status = 1;

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <sysexits.h>
+
 #include "analysis/combinedplot.h"
 #include "analysis/commands.h"
 #include "analysis/dlgbrush.h"
@@ -59,7 +61,7 @@ void CreateProgramWindows() {
     // A signal to end ends the program as its close command does: a running
     // recording completed, the settings written.
     app.OnTerminationRequest = [](int) {
-        if (Form1) Form1->Close();
+        if (Form1) Form1->CloseOnSignal();
         else ui::Application.Terminate();
     };
     BindAnalysisCommands();
@@ -88,3 +90,5 @@ void CreateProgramWindows() {
     app.CreateForm(DlgSvedParam);
     app.CreateForm(DlgSved);
 }
+
+int ProgramExitStatus() { return Form1 && Form1->CloseLeftFilesUnwritten ? EX_IOERR : 0; }

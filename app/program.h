@@ -11,8 +11,8 @@
 // DlgFurieParam, DlgHistParam, DlgRitmParam, XYWINDOWCH1, XYWINDOWCH2,
 // XYWINDOWCH4, XYWINDOWCH5, TouchPanelWnd, DlgSvedParam, DlgSved. The device
 // setup dialog is not among them: it is made on each use. A request to end
-// from outside (a signal) then closes the main window, as its close command
-// does.
+// from outside (a signal) then closes the main window as its close command
+// does, without waiting for anybody (TForm1::CloseOnSignal).
 void CreateProgramWindows();
 
 // Binds the analysis commands to the main window's menu items and tool
@@ -20,3 +20,9 @@ void CreateProgramWindows();
 // fragment plot, spectral analysis, histogram, rhythmogram and the export
 // placeholder. Windows made afterwards take them.
 void BindAnalysisCommands();
+
+// The exit status of a program whose message loop has ended, asked before
+// its windows are freed: 0, or 74 (EX_IOERR) when closing the main window
+// could not write everything it had to (a recording's stop time or companion
+// files, the settings file).
+int ProgramExitStatus();

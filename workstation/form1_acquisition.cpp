@@ -50,6 +50,12 @@ void TForm1::StartClick(ui::TObject*) {
     SaveDialog->FileName = DataFileName;
     if (!SaveDialog->Execute()) return;
     DataFileName = SaveDialog->FileName;
+    // Refused before anything changes, on disk or on screen; Create asks the
+    // same lock again, for a program that begins between the two.
+    if (rec::RecordingInUse(DataFileName)) {
+        ui::Application.ShowException(rec::RecordingInUseError(DataFileName));
+        return;
+    }
     if (rt::FileExists(DataFileName) &&
         ui::MessageDlg(MsgReplaceFile, ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes)
         return;
@@ -103,10 +109,15 @@ void TForm1::StartClick(ui::TObject*) {
         throw;
     }
     AcqWritePos = rec::HeaderSize;
-    BeginDurableRecording();
+    // Started before any box can be shown: whatever runs inside one (a
+    // signal that closes the program, Stop) finds a recording to complete,
+    // and Start goes on only with the recording it began.
     const int64_t session = ++AcqSession;
     Stopped = false;
     Paused = false;
+    auto ours = [&] { return !Stopped && AcqSession == session && DataStream; };
+    BeginDurableRecording();
+    if (!ours()) return;
 
     // Elapsed times are read from the monotonic clock, so a change of the
     // system time neither stalls the loop nor makes one long interval. The
@@ -116,10 +127,14 @@ void TForm1::StartClick(ui::TObject*) {
 
     if (!CONECT::INITCONECT(4, Chan.data())) {
         // The recording counts as started; Stop completes it without samples.
-        ui::ShowMessage(MsgNoDac);
+        if (ours()) ui::ShowMessage(MsgNoDac);
         return;
     }
     AcqLinkSession = session;
+    if (!ours()) {
+        ReleaseAcquisitionLink(session);
+        return;
+    }
 
     // However the loop ends, its link is closed, unless Stop closed it
     // already and another command may have opened the device since.
@@ -262,7 +277,11 @@ void TForm1::MsgSaveClick(ui::TObject*) {
 }
 
 void TForm1::StopClick(ui::TObject*) {
-    if (Stopped) return;
+    if (HaltRecording()) CompleteRecording();
+}
+
+bool TForm1::HaltRecording() {
+    if (Stopped) return false;
     Stopped = true;
     Paused = false;
     BtnPause->SetDown(false);
@@ -271,7 +290,7 @@ void TForm1::StopClick(ui::TObject*) {
     // itself).
     if (AcqExchange) AcqExchange->Stop();
     ReleaseAcquisitionLink(AcqLinkSession);
-    CompleteRecording();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "runtime/inifile.h"
 #include "runtime/textconv.h"
 #include "ui/dialogs.h"
+#include "workstation/physfiles.h"
+#include "workstation/recfiles.h"
 #include "workstation/unit1.h"
 
 TParamDlg* ParamDlg = nullptr;
@@ -54,6 +56,15 @@ TCoefTexts ReadCoefFile(const std::string& fileName) {
 
 bool IsRecordingFile(const std::string& fileName, const std::string& openRecording) {
     std::error_code ec;
+    // A recording's description, there already or still to be written: the
+    // ".txt" beside a ".dat" of its name, or beside the open recording.
+    if (rt::SameText(rt::ExtractFileExt(fileName), ".txt")) {
+        const std::string stem = PHYSFUNCS::EXTRACTMEXT(fileName);
+        for (const char* ext : {".dat", ".DAT"})
+            if (std::filesystem::is_regular_file(stem + ext, ec)) return true;
+        auto place = [&ec](const std::string& p) { return std::filesystem::absolute(p, ec).lexically_normal(); };
+        if (!openRecording.empty() && place(rec::InfoFileName(openRecording)) == place(fileName)) return true;
+    }
     if (!std::filesystem::exists(fileName, ec)) return false;
     if (!openRecording.empty() && std::filesystem::equivalent(fileName, openRecording, ec) && !ec) return true;
     for (const char* ext : {".dat", ".evt"})

@@ -35,8 +35,10 @@ inline constexpr const char* MSG_COEF_OVER_RECORDING = "Unable to save the coeff
 TCoefTexts ReadCoefFile(const std::string& fileName);
 // Whether saving coefficients to fileName would write into a recording: the
 // open recording itself (openRecording, empty when none), an existing file
-// named as a recording or event file (".dat", ".evt", any case), or an
-// existing file holding binary bytes (a NUL), which no text file holds.
+// named as a recording or event file (".dat", ".evt", any case), a
+// recording's description (the ".txt" beside a ".dat" of its name or beside
+// the open recording, written yet or not), or an existing file holding
+// binary bytes (a NUL), which no text file holds.
 bool IsRecordingFile(const std::string& fileName, const std::string& openRecording);
 // Writes "a1".."a4" then "b1".."b4" into the section "Coef", keeping the
 // file's other sections and keys; an empty text removes its key instead.

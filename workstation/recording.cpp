@@ -162,12 +162,22 @@ RecordingStream::~RecordingStream() {
 }
 
 int OpenRegular(const std::string& path, int flags, const char* verb) {
+  const std::string refused = std::string("Unable to ") + verb + " file \"" + path + "\": ";
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) throw EFileError(std::string("Unable to ") + verb + " file \"" + path + "\": " + SysReason());
+  if (fd < 0) {
+    const std::string reason = SysReason();
+    // A pipe without a reader refuses a non-blocking open for writing (and a
+    // device without its driver any open) before its kind could be told:
+    // what matters to the user is that it is no file to keep data in.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      throw EFileError(refused + "it is not a regular file");
+    throw EFileError(refused + reason);
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw EFileError(std::string("Unable to ") + verb + " file \"" + path + "\": it is not a regular file");
+    throw EFileError(refused + "it is not a regular file");
   }
   // Reads and writes of a regular file never wait anyway; the flag only
   // kept the open from waiting.
@@ -177,11 +187,18 @@ int OpenRegular(const std::string& path, int flags, const char* verb) {
 
 namespace {
 
+constexpr const char* kRecordingInUse = "another program is recording into it";
+
+// The lock a recording keeps while it is written (Create takes it): false
+// when another program holds it; a file system without such locks counts
+// as free. The lock lasts as long as the descriptor.
+bool TakeRecordingLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
 // Puts the stop time at `end`, where the interrupted recording open on fd
 // (read and write) ends its whole records, dropping a record cut in its
 // write. Empty on success, else why the file was left as it was.
 std::string CompleteInterrupted(int fd, int64_t size, int64_t end, const uint8_t (&stop)[8]) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return "another program is recording into it";
+  if (!TakeRecordingLock(fd)) return kRecordingInUse;
   errno = 0;
   // The stop time goes over the cut record's first bytes, so the file is
   // never shorter than it was until it is complete.
@@ -251,15 +268,35 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   return s;
 }
 
+std::string RecordingInUseError(const std::string& path) {
+  return "Unable to create file \"" + path + "\": " + kRecordingInUse;
+}
+
+bool RecordingInUse(const std::string& path) {
+  int fd = -1;
+  try {
+    fd = OpenRegular(path, O_RDONLY, "open");
+  } catch (const EFileError&) {
+    return false;
+  }
+  const bool free = TakeRecordingLock(fd);
+  ::close(fd);
+  return !free;
+}
+
 std::unique_ptr<RecordingStream> RecordingStream::Create(const std::string& path) {
   const int fd = OpenRegular(path, O_RDWR | O_CREAT, "create");
+  // Asked before a byte changes: a file another program is recording into
+  // is left to it whole.
+  if (!TakeRecordingLock(fd)) {
+    ::close(fd);
+    throw EFileError(RecordingInUseError(path));
+  }
   if (::ftruncate(fd, 0) != 0) {
     const std::string reason = SysReason();
     ::close(fd);
     throw EFileError("Unable to create file \"" + path + "\": " + reason);
   }
-  // Taken at once or not at all: only another program's Open waits on it.
-  ::flock(fd, LOCK_EX | LOCK_NB);
   return std::unique_ptr<RecordingStream>(new RecordingStream(fd, path, true));
 }
 

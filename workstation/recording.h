@@ -140,6 +140,14 @@ std::string InterruptionMessage(const std::string& path, const TInterruption& fo
 // "create". The descriptor, back in blocking mode, is the caller's to close.
 int OpenRegular(const std::string& path, int flags, const char* verb);
 
+// Whether another program is recording into the file at path: it holds the
+// lock Create takes. A file that cannot be opened, or is no regular file, is
+// not: Create then says what is wrong with it.
+bool RecordingInUse(const std::string& path);
+// The error that refuses such a file: "Unable to create file "<path>":
+// another program is recording into it".
+std::string RecordingInUseError(const std::string& path);
+
 // Whether a byte offset starts a record (offset - 8 is a multiple of 20).
 bool IsRecordBoundary(int64_t offset);
 
@@ -183,7 +191,9 @@ class RecordingStream {
   static std::unique_ptr<RecordingStream> OpenRecording(const std::string& path, TInterruption& found);
   // Creates the file, or truncates an existing one, for reading and writing;
   // a regular file only. The file is locked against other programs' Open
-  // completing it while it is written.
+  // completing it and their Create truncating it while it is written; a
+  // file another program holds so is refused unchanged, with
+  // RecordingInUseError.
   static std::unique_ptr<RecordingStream> Create(const std::string& path);
 
   ~RecordingStream();

@@ -1,5 +1,6 @@
 #include "workstation/unit1.h"
 
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -187,29 +188,62 @@ TWindowPositions TForm1::CurrentWindowPositions() const {
 }
 
 void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
+    // A request to end that arrives while a box of this close is shown
+    // closes the window again: the files are written already, and the
+    // program ends (the box with it).
+    if (Closing_) return;
+    Closing_ = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{Closing_};
+
     // The acquisition and replay loops may be running beneath this handler;
     // they read Stopped and GoingSmoothly when control returns to them and
     // then leave the stream alone.
-    // A recording that cannot be completed in full (a full disk) is
-    // reported, and the program closes all the same, with its settings.
-    std::string stopError;
-    try {
-        if (!Stopped) StopClick(this);
-    } catch (const ui::ESeamFailure&) {
-        throw;
-    } catch (const std::exception& e) {
-        stopError = e.what();
+    // Every file is tried whatever failed before it, and the program closes
+    // all the same; the failures are reported once everything is written,
+    // so nothing waits for a box to be answered.
+    std::vector<std::string> errors;
+    if (ClosingOnSignal_) {
+        // Nobody may be there, and the system may kill the program soon: what
+        // keeps the samples first (the stop time), then the settings, then the
+        // companion files, which hold the marks made so far already.
+        const bool recording = HaltRecording();
+        if (recording) WriteStopTime(errors);
+        WriteSettingsOnClose(errors);
+        if (recording) SaveCompanions(errors);
+    } else {
+        try {
+            StopClick(this);
+        } catch (const ui::ESeamFailure&) {
+            throw;
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+        WriteSettingsOnClose(errors);
     }
     if (GoingSmoothly) GoingSmoothly = false;
     if (DataStream) {
         Stopped = true;
         DataStream.reset();
     }
-    if (!stopError.empty()) ui::Application.ShowException(stopError);
-    // A settings file that cannot be written is reported; the program still
-    // closes, its recording already safe.
+    CloseLeftFilesUnwritten = CloseLeftFilesUnwritten || !errors.empty();
+    for (const std::string& e : errors) {
+        if (!ClosingOnSignal_) ui::Application.ShowException(e);
+        // A box that a request to end took away was answered by nobody.
+        if (ClosingOnSignal_) std::fprintf(stderr, "vardelo: %s\n", e.c_str());
+    }
+}
+
+void TForm1::CloseOnSignal() {
+    ClosingOnSignal_ = true;
+    Close();
+}
+
+void TForm1::WriteSettingsOnClose(std::vector<std::string>& errors) {
     const std::string error = WriteSettings(*this, SettingsFileName(CONECT::EXENAME), CurrentWindowPositions());
-    if (!error.empty()) ui::Application.ShowException(error);
+    if (!error.empty()) errors.push_back(error);
 }
 
 void TForm1::ExitClick(ui::TObject*) { Close(); }

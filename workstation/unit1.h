@@ -29,6 +29,14 @@ public:
     void FormCreate(ui::TObject* Sender);
     void FormShow(ui::TObject* Sender);
     void FormClose(ui::TObject* Sender, ui::TCloseAction& Action);
+    // Closes the main window for a request to end from outside (a signal):
+    // nobody may answer a box and the system may kill the program soon, so
+    // the close writes the stop time first, then the settings, then the
+    // companion files, and reports what fails on standard error.
+    void CloseOnSignal();
+    // A close could not write everything it had to (stop time, companion
+    // files, settings); the program's exit status says so.
+    bool CloseLeftFilesUnwritten = false;
     // Closes the main window, which ends the program.
     void ExitClick(ui::TObject* Sender);
 
@@ -152,7 +160,15 @@ private:
     };
     TBoundCommands Bound_;
 
+    // The settings file, at close; its failure is added to `errors`.
+    void WriteSettingsOnClose(std::vector<std::string>& errors);
+    bool Closing_ = false;          // FormClose is running
+    bool ClosingOnSignal_ = false;  // the close is CloseOnSignal's
+
     // State of the acquisition loop (form1_acquisition.cpp).
+    // Stop's first part: the flags down, the exchange thread stopped, the
+    // device released; false (nothing done) when no recording runs.
+    bool HaltRecording();
     // The rest of Stop once the flags are down: stop time, companion
     // files, first page; every step is tried, and every file that could
     // not be written is reported in one error at the end.

@@ -3,8 +3,12 @@
 // as a person's clicks would arrive, through calls queued on the
 // application that the loop's message pumping runs.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sysexits.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <array>
@@ -401,6 +405,55 @@ TEST_F(AcquisitionTest, SignalToEndDuringARecordingEndsTheProgramAsClosingDoes) 
     ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
     EXPECT_EQ(events.Count, 1);
     EXPECT_EQ(Lines(Path("run.txt")).size(), 17u);
+}
+
+TEST_F(AcquisitionTest, SignalToEndWritesWhatItCanAndReportsWhatItCannotOnStandardError) {
+    // Nobody answers a box at a shutdown: the companion files and the
+    // settings that cannot be written are told on standard error, and the
+    // exit status says so.
+    StartDevice();
+    During({AfterRecords(4, [this] {
+        for (const std::string& p : {Path("run.evt"), Path("run.txt"), IniPath()}) {
+            std::filesystem::remove(p);
+            std::filesystem::create_directory(p);
+        }
+        ui::Application.TerminationRequested(SIGTERM);
+    })});
+    ::testing::internal::CaptureStderr();
+    StartRecording();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(ui::Application.Terminated());
+    EXPECT_EQ(Form1->DataStream, nullptr);
+    const Recording r = ReadRecording(rec_);
+    EXPECT_GE(r.records.size(), 4u);
+    EXPECT_EQ(r.size, 16 + 20 * r.records.size()) << "no stop time";
+    for (const std::string& p : {Path("run.evt"), Path("run.txt"), IniPath()})
+        EXPECT_NE(told.find("vardelo: Unable to create file \"" + p + "\""), std::string::npos) << told;
+    EXPECT_EQ(ProgramExitStatus(), EX_IOERR);
+}
+
+TEST_F(AcquisitionTest, StartRefusesAFileAnotherProgramRecordsIntoBeforeAnythingChanges) {
+    const SampleRecord records[2] = {{0, {1, 2, 3, 4}}, {10, {5, 6, 7, 8}}};
+    rec::WriteRecordingFile(rec_, 0.25, records, 2, 0.5);
+    const std::vector<uint8_t> before = FileBytes(rec_);
+    // The other program holds the lock every recording keeps while written.
+    const int other = ::open(rec_.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::string caption = Form1->Caption();
+
+    // No question whether to replace it: it is refused at once.
+    script_.ExpectSaveDialog(rec_).ExpectError(rec::RecordingInUseError(rec_));
+    Form1->StartClick(nullptr);
+    ::close(other);
+
+    EXPECT_TRUE(Form1->Stopped);
+    EXPECT_EQ(Form1->DataStream, nullptr);
+    EXPECT_EQ(FileBytes(rec_), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("run.evt")));
+    EXPECT_FALSE(std::filesystem::exists(Path("run.txt")));
+    EXPECT_EQ(Form1->Caption(), caption);
 }
 
 TEST_F(AcquisitionTest, RecordTheFileSystemRefusesEndsTheRecordingWithoutABrokenFile) {

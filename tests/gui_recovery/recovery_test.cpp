@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sysexits.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,6 +41,7 @@ using namespace std::chrono_literals;
 constexpr const char* kOpen = "11 37";
 constexpr const char* kStart = "234 37";
 constexpr const char* kMark = "786 37";
+constexpr const char* kFileMenu = "15 8";
 
 // What a command printed, without its last line feed.
 std::string Shell(const std::string& cmd) {
@@ -66,8 +68,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
         dir_ = onscreen::CopyOfProgram("vardelo-recovery");
         ASSERT_FALSE(dir_.empty());
-        std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=10\nNPoints=100\n"
-                                               "[Disign]\nMainWndTop=0\nMainWndLeft=0\n";
+        WriteSettings();
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
         ::setenv("VARDELO_TTY_PREFIX", (dir_ / "ttyS").c_str(), 1);
         rec_ = dir_ / "run.dat";
@@ -75,12 +76,21 @@ protected:
     void TearDown() override {
         sim_.Stop();
         ::unsetenv("VARDELO_TTY_PREFIX");
+        onscreen::CleanUp(other_.pid, {});
         onscreen::CleanUp(pid_, dir_);
     }
 
-    // Starts the program and waits for its main window.
-    void Launch() {
-        pid_ = onscreen::Launch(dir_);
+    // Settings with the main window at (0, top), and `more` after them.
+    void WriteSettings(int top = 0, const std::string& more = "") {
+        std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=10\nNPoints=100\n"
+                                            << "[Disign]\nMainWndTop=" << top << "\nMainWndLeft=0\n"
+                                            << more;
+    }
+
+    // Starts the program (its standard error into the file `errors` when
+    // one is given) and waits for its main window.
+    void Launch(const fs::path& errors = {}) {
+        pid_ = onscreen::Launch(dir_, {}, errors);
         ASSERT_GT(pid_, 0);
         ASSERT_TRUE(WaitFor([&] { return !(win_ = WindowNamed("^Vardelo Sorvanti")).empty(); }))
             << "the main window did not appear";
@@ -88,8 +98,9 @@ protected:
     }
     // The program's visible windows whose name matches `pattern`.
     std::vector<std::string> Windows(const std::string& pattern) const {
-        std::istringstream ids(Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name '" +
-                                     pattern + "' 2>/dev/null"));
+        // --all: both the process and the name must match.
+        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                     " --name '" + pattern + "' 2>/dev/null"));
         std::vector<std::string> found;
         for (std::string id; ids >> id;) found.push_back(id);
         return found;
@@ -98,11 +109,26 @@ protected:
         const std::vector<std::string> w = Windows(pattern);
         return w.empty() ? std::string() : w.front();
     }
+    // Waits for a window of the program besides its main window and
+    // `before` (the window that was shown before it); its id, or empty.
+    std::string WaitForWindowAfter(const std::string& before) const {
+        std::string found;
+        WaitFor([&] {
+            for (const std::string& id : Windows(""))
+                if (id != win_ && id != before) found = id;
+            return !found.empty();
+        });
+        if (!found.empty()) std::this_thread::sleep_for(500ms);  // drawn and taking keys
+        return found;
+    }
     void Click(const char* at) { Shell("xdotool mousemove --window " + win_ + " " + at + " click 1"); }
-    // Answers the file dialog that a click opened with a typed path.
-    void AnswerFileDialog(const fs::path& path) {
-        ASSERT_TRUE(WaitFor([&] { return Windows("").size() >= 2; })) << "no file dialog";
-        std::this_thread::sleep_for(700ms);
+    // Answers the file dialog that a click opened with a typed path; the
+    // dialog's window id.
+    std::string AnswerFileDialog(const fs::path& path) {
+        const std::string dialog = WaitForWindowAfter("");
+        EXPECT_FALSE(dialog.empty()) << "no file dialog";
+        if (dialog.empty()) return {};
+        std::this_thread::sleep_for(200ms);
         Shell("xdotool key ctrl+a type --delay 10 '" + path.string() + "'");
         std::this_thread::sleep_for(300ms);
         // The chooser may have completed a name behind the cursor while we
@@ -110,6 +136,7 @@ protected:
         Shell("xdotool key Delete");
         std::this_thread::sleep_for(200ms);
         Shell("xdotool key Return");
+        return dialog;
     }
     // Start, the save dialog answered with rec_, and the marks made with the
     // mark button once `records` records are on disk.
@@ -138,16 +165,39 @@ protected:
         }, seconds);
         return code;
     }
-    void Screenshot(const std::string& name) {
+    // The main window, or the window `id` ("root": the whole screen).
+    void Screenshot(const std::string& name, const std::string& id = "") {
         const fs::path pictures = fs::path(VARDELO_BUILD_DIR) / "test-pictures";
         fs::create_directories(pictures);
-        Shell("import -window " + win_ + " " + (pictures / name).string());
+        Shell("import -window " + (id.empty() ? win_ : id) + " " + (pictures / name).string());
+    }
+    // A recording of no records, complete, with its companion files.
+    void ExpectCompleteEmptyRecording() {
+        const std::vector<uint8_t> file = Bytes(rec_);
+        ASSERT_EQ(file.size(), 16u);
+        EXPECT_GE(rec::DecodeDouble(file.data() + 8), rec::DecodeDouble(file.data()));
+        EXPECT_EQ(MarksOnDisk(), 0);
+        std::vector<std::string> info;
+        ASSERT_TRUE(rec::ReadDescriptionFile((dir_ / "run.txt").string(), info));
+        EXPECT_EQ(info.size(), 17u);
+    }
+
+    // The helpers drive pid_ and win_; a second instance of the program
+    // waits in other_ meanwhile, and Swap turns to it and back.
+    struct Instance {
+        pid_t pid = -1;
+        std::string win;
+    };
+    void Swap() {
+        std::swap(pid_, other_.pid);
+        std::swap(win_, other_.win);
     }
 
     fs::path dir_, rec_;
     SimProcess sim_;
     pid_t pid_ = -1;
     std::string win_;
+    Instance other_;
 };
 
 TEST_F(Recovery, KilledRecordingOpensWithEveryRecordAndMarkAndIsCompleted) {
@@ -194,8 +244,7 @@ TEST_F(Recovery, SignalsToEndCompleteTheRecordingWriteTheSettingsAndExitCleanly)
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
         fs::remove(rec_);
-        std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=10\nNPoints=100\n"
-                                               "[Disign]\nMainWndTop=0\nMainWndLeft=0\n";
+        WriteSettings();
         Launch();
         RecordAndMark(1, 30);
         ASSERT_TRUE(WaitFor([&] { return MarksOnDisk() == 1; }));
@@ -210,6 +259,142 @@ TEST_F(Recovery, SignalsToEndCompleteTheRecordingWriteTheSettingsAndExitCleanly)
         const std::string text{std::istreambuf_iterator<char>(ini), std::istreambuf_iterator<char>()};
         EXPECT_NE(text.find("GraphFontStyle=0\n"), std::string::npos) << "settings not written: " << text;
     }
+}
+
+// Whatever window Start shows, a signal to end that arrives while it is up
+// leaves either no recording begun or a complete one, and the program ends
+// as it does from anywhere else.
+TEST_F(Recovery, SignalInsideEveryWindowOfStartLeavesNoRecordingOrACompleteOne) {
+    enum class Left { Nothing, AsItWas, CompleteEmpty };
+    const struct {
+        const char* window;
+        std::string settings;  // added to the fixture's
+        bool nameGiven;        // the save dialog answered
+        bool existing;         // a file of the chosen name there before
+        bool eventFolder;      // a folder in the event file's place until the signal
+        int boxesAnswered;     // boxes answered with Enter before the window meant
+        Left left;
+    } cases[] = {
+        {"name dialog", "", false, false, false, 0, Left::Nothing},
+        {"replace question", "", true, true, false, 0, Left::AsItWas},
+        {"description dialog", "[Options]\nShowInfoFlag=1\n", true, false, false, 0, Left::Nothing},
+        {"companion error box", "", true, false, true, 0, Left::CompleteEmpty},
+        // No device file behind port 2.
+        {"port error box", "[DAQ]\nPort=2\n", true, false, false, 0, Left::CompleteEmpty},
+        {"device error box", "[DAQ]\nPort=2\n", true, false, false, 1, Left::CompleteEmpty},
+    };
+    const std::vector<uint8_t> old = {0, 0, 0, 0, 0, 0, 0xe0, 0x3f, 1, 2, 3};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        for (const char* name : {"run.dat", "run.evt", "run.txt"}) fs::remove_all(dir_ / name);
+        WriteSettings(0, c.settings);
+        if (c.existing) std::ofstream(rec_, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), old.size());
+        if (c.eventFolder) fs::create_directory(dir_ / "run.evt");
+        Launch();
+        Click(kStart);
+        std::string shown = c.nameGiven ? WaitForWindowAfter(AnswerFileDialog(rec_)) : WaitForWindowAfter("");
+        for (int i = 0; i < c.boxesAnswered && !shown.empty(); ++i) {
+            Shell("xdotool key Return");
+            shown = WaitForWindowAfter(shown);
+        }
+        ASSERT_FALSE(shown.empty()) << "the window did not appear";
+        Screenshot("recovery-signal-in-start-" + std::to_string(++n) + ".png", "root");
+        if (c.eventFolder) fs::remove(dir_ / "run.evt");  // so the close can write it
+
+        kill(pid_, SIGTERM);
+        ASSERT_EQ(WaitForExit(), 0);
+        switch (c.left) {
+        case Left::Nothing: EXPECT_FALSE(fs::exists(rec_)); break;
+        case Left::AsItWas: EXPECT_EQ(Bytes(rec_), old); break;
+        case Left::CompleteEmpty: ExpectCompleteEmptyRecording(); break;
+        }
+    }
+}
+
+// A second instance asked to record into the file the first one is
+// recording refuses before it changes anything; the first one's recording
+// ends whole, every record in its place.
+TEST_F(Recovery, SecondInstanceRefusesTheFileTheFirstIsRecordingInto) {
+    Launch();
+    RecordAndMark(1, 30);
+    ASSERT_TRUE(WaitFor([&] { return MarksOnDisk() == 1; }));
+
+    // The second one below the first, so that each can be clicked.
+    Swap();
+    WriteSettings(500);
+    Launch();
+    const std::vector<uint8_t> before = Bytes(rec_);
+    Click(kStart);
+    const std::string refusal = WaitForWindowAfter(AnswerFileDialog(rec_));
+    ASSERT_FALSE(refusal.empty()) << "no message from the second instance";
+    Screenshot("recovery-second-instance-refused.png", "root");
+    Shell("xdotool key Return");
+    std::this_thread::sleep_for(300ms);
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+    Swap();
+
+    // The first one wrote on meanwhile, and goes on.
+    const std::vector<uint8_t> during = Bytes(rec_);
+    ASSERT_GT(during.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), during.begin())) << "the file was changed under the recording";
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(rec_) >= during.size() + 20 * 20; }));
+    kill(pid_, SIGTERM);
+    ASSERT_EQ(WaitForExit(), 0);
+
+    const std::vector<uint8_t> file = Bytes(rec_);
+    ASSERT_EQ((file.size() - 16) % 20, 0u) << file.size();
+    EXPECT_TRUE(std::equal(during.begin(), during.end(), file.begin()));
+    const int64_t n = int64_t(file.size() - 16) / 20;
+    uint32_t previous = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const SampleRecord r = rec::DecodeRecord(file.data() + 8 + 20 * k);
+        if (k > 0) {
+            EXPECT_GE(r.TimeMs, previous + 10) << "record " << k + 1;
+        }
+        EXPECT_NE(r.Value[0], 0) << "record " << k + 1;
+        previous = r.TimeMs;
+    }
+    EXPECT_EQ(MarksOnDisk(), 1);
+}
+
+// A close started by a signal waits for nobody: what cannot be written is
+// told on standard error, and the exit status says so.
+TEST_F(Recovery, SignalToEndWithFilesThatCannotBeWrittenEndsAtOnceAndSaysWhat) {
+    const fs::path errors = dir_ / "stderr.txt";
+    Launch(errors);
+    RecordAndMark(1, 30);
+    ASSERT_TRUE(WaitFor([&] { return MarksOnDisk() == 1; }));
+    for (const char* name : {"run.evt", "Vardelo.ini"}) {
+        fs::remove(dir_ / name);
+        fs::create_directory(dir_ / name);
+    }
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), EX_IOERR);
+
+    const std::vector<uint8_t> file = Bytes(rec_);
+    ASSERT_GE(file.size(), 16u + 20 * 30);
+    EXPECT_EQ((file.size() - 16) % 20, 0u) << "no stop time: " << file.size();
+    const std::string told = testsupport::FileText(errors);
+    for (const char* name : {"run.evt", "Vardelo.ini"})
+        EXPECT_NE(told.find("vardelo: Unable to create file \"" + (dir_ / name).string() + "\""), std::string::npos)
+            << told;
+
+    // Closed from its menu, the program shows what it could not write; a
+    // signal then ends it without waiting for the box to be answered.
+    fs::remove(dir_ / "Vardelo.ini");
+    WriteSettings();
+    Launch(errors);
+    fs::remove(dir_ / "Vardelo.ini");
+    fs::create_directory(dir_ / "Vardelo.ini");
+    Click(kFileMenu);
+    std::this_thread::sleep_for(500ms);
+    Shell("xdotool key Up Return");  // "Выход", the menu's last item
+    ASSERT_FALSE(WaitForWindowAfter("").empty()) << "no box for the settings";
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), EX_IOERR);
+    EXPECT_NE(testsupport::FileText(errors).find("Vardelo.ini"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // placed when it is first shown, and the five empty charts.
 
 #include <sys/stat.h>
+#include <sysexits.h>
 
 #include <memory>
 #include <string>
@@ -228,6 +229,7 @@ TEST_F(ProgramTest, ClosingRightAfterStartWritesEveryKeyWithTheWindowsPlaces) {
 
     Form1->ExitClick(nullptr);
     EXPECT_TRUE(ui::Application.Terminated());
+    EXPECT_EQ(ProgramExitStatus(), 0);
 
     auto sections = IniSections();
     ASSERT_EQ(sections.size(), 2u);
@@ -326,6 +328,7 @@ TEST_F(ProgramTest, SettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillC
     Form1->Close();
     EXPECT_TRUE(ui::Application.Terminated());
     EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+    EXPECT_EQ(ProgramExitStatus(), EX_IOERR);
 }
 
 TEST_F(ProgramTest, ClosingWhileBrowsingClosesTheRecordingAndLeavesItUnchanged) {

@@ -155,6 +155,12 @@ TEST_F(CoefFileTest, PipesHugeFilesAndRecordingsAreRefusedAndLeftAlone) {
     EXPECT_TRUE(IsRecordingFile(Path("text.klb"), Path("text.klb")));  // the open recording
     EXPECT_FALSE(IsRecordingFile(Path("text.klb"), recording));
     EXPECT_FALSE(IsRecordingFile(Path("new.dat"), ""));  // nothing there to destroy
+    // A recording's description, written yet or not: beside a recording of
+    // its name, or beside the open one.
+    Write(Path("run.txt"), "Date: 13-8-11\n");
+    EXPECT_TRUE(IsRecordingFile(Path("run.txt"), ""));
+    EXPECT_TRUE(IsRecordingFile(Path("open.txt"), Path("open.rec")));
+    EXPECT_FALSE(IsRecordingFile(Path("other.txt"), recording));
 
     script_.ExpectModal(
         "ParamDlg",
@@ -166,7 +172,7 @@ TEST_F(CoefFileTest, PipesHugeFilesAndRecordingsAreRefusedAndLeftAlone) {
             script_.ExpectOpenDialog(Path("huge.klb"))
                 .ExpectError("Unable to open file \"" + Path("huge.klb") + "\": it is too large for a coefficient file");
             Press(ParamDlg->BitBtn3);
-            for (const std::string& target : {recording, Path("renamed.klb")}) {
+            for (const std::string& target : {recording, Path("renamed.klb"), Path("run.txt")}) {
                 script_.ExpectSaveDialog(target).ExpectMessage(MSG_COEF_OVER_RECORDING);
                 Press(ParamDlg->BitBtn4);
             }
@@ -177,6 +183,7 @@ TEST_F(CoefFileTest, PipesHugeFilesAndRecordingsAreRefusedAndLeftAlone) {
     EXPECT_EQ(script_.Remaining(), 0);
     EXPECT_EQ(Read(recording), bytes);
     EXPECT_EQ(Read(Path("renamed.klb")), bytes);
+    EXPECT_EQ(Read(Path("run.txt")), "Date: 13-8-11\n");
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe.klb")));
 }
 

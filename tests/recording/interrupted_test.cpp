@@ -130,7 +130,17 @@ TEST_F(InterruptedTest, AFileThatCannotBeWrittenIsReadWholeAndLeftAsItWas) {
 
   rec::TInterruption found;
   auto s = rec::RecordingStream::OpenRecording(p, found);
+  // A new recording of that name is refused through the same lock, before
+  // a byte changes.
+  EXPECT_TRUE(rec::RecordingInUse(p));
+  try {
+    rec::RecordingStream::Create(p);
+    ADD_FAILURE() << "a file another program records into was created anew";
+  } catch (const rec::EFileError& e) {
+    EXPECT_EQ(e.what(), rec::RecordingInUseError(p));
+  }
   ::close(writer);
+  EXPECT_FALSE(rec::RecordingInUse(p));
   EXPECT_TRUE(found.Interrupted);
   EXPECT_FALSE(found.Completed);
   EXPECT_FALSE(found.Reason.empty());
@@ -207,12 +217,15 @@ TEST_F(InterruptedTest, OddFilesAtTheChosenNamesAreRefusedWithoutWaiting) {
   for (const char* name : {"pipe.dat", "pipe.evt", "pipe.txt"}) ASSERT_EQ(::mkfifo(Path(name).c_str(), 0666), 0);
   std::filesystem::create_directory(Path("dir.dat"));
 
+  // Named, and said to be no regular file (a pipe without a reader, too,
+  // which refuses a writer's open with "No such device or address").
   auto expectRefused = [](auto&& fn, const std::string& path) {
     try {
       fn();
       ADD_FAILURE() << "not refused: " << path;
     } catch (const rec::EFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).substr(std::string(e.what()).find('"')),
+                "\"" + path + "\": it is not a regular file");
     }
   };
   for (const char* name : {"pipe.dat", "dir.dat", "/dev/null"}) {

@@ -5,6 +5,7 @@
 // <build>/test-pictures/.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -55,14 +56,17 @@ inline std::filesystem::path CopyOfProgram(const std::string& prefix) {
 }
 
 // Starts the copy of the program in `dir` with this process's environment,
-// in the folder `cwd` when one is given (else in this process's); its
-// process id, or -1.
-inline pid_t Launch(const std::filesystem::path& dir, const std::filesystem::path& cwd = {}) {
+// in the folder `cwd` when one is given (else in this process's), its
+// standard error going to the file `errors` when one is given; its process
+// id, or -1.
+inline pid_t Launch(const std::filesystem::path& dir, const std::filesystem::path& cwd = {},
+                    const std::filesystem::path& errors = {}) {
     const std::string exe = (dir / "vardelo").string();
     char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    if (!errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
