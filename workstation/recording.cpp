@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/files.h"
+
 double* TData::Channel(int ch) {
   switch (ch) {
     case 1: return SampleValue1;
@@ -268,19 +270,73 @@ void RecordingStream::Truncate(int64_t size) {
     throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
 }
 
+namespace {
+
+std::mutex syncWatchMutex;
+TSyncWatch syncWatch;
+
+void Synced(const std::string& path) {
+  std::lock_guard<std::mutex> lock(syncWatchMutex);
+  if (syncWatch) syncWatch(path);
+}
+
+// Puts the file at path on the disk, and the folder that names it, which
+// for a file just created holds the only way to it. Empty on success, else
+// why not. A folder whose file system cannot sync (EINVAL) is no failure.
+std::string SyncFileAt(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SysReason();
+  struct stat st;
+  std::string error;
+  if (::fstat(fd, &st) != 0) error = SysReason();
+  else if (!S_ISREG(st.st_mode)) error = "it is not a regular file";
+  else if (::fdatasync(fd) != 0) error = SysReason();
+  ::close(fd);
+  if (!error.empty()) return error;
+  const std::string folder = rt::ExtractFilePath(path);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return SysReason();
+  if (::fsync(dir) != 0 && errno != EINVAL) error = SysReason();
+  ::close(dir);
+  if (error.empty()) Synced(path);
+  return error;
+}
+
+}  // namespace
+
+TSyncWatch SetSyncWatch(TSyncWatch watch) {
+  std::lock_guard<std::mutex> lock(syncWatchMutex);
+  std::swap(syncWatch, watch);
+  return watch;
+}
+
 void RecordingStream::Sync() {
   if (::fdatasync(fd_) != 0) throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+  Synced(path_);
 }
 
 void RecordingStream::StartFlushing(int periodMs) {
   StopFlushing();
   flushStop_ = false;
   flusher_ = std::thread([this, periodMs] {
+    const auto period = std::chrono::milliseconds(periodMs);
+    auto due = std::chrono::steady_clock::now() + period;
     std::unique_lock<std::mutex> lock(flushMutex_);
-    while (!flushWake_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return flushStop_; })) {
+    for (;;) {
+      flushWake_.wait_until(lock, due, [this] { return flushStop_ || !companions_.empty(); });
+      // Companions handed over before the stop still reach the disk.
+      if (flushStop_ && companions_.empty()) break;
+      std::vector<std::string> files;
+      files.swap(companions_);
+      const bool recordingDue = !flushStop_ && std::chrono::steady_clock::now() >= due;
       lock.unlock();
-      // A failure shows again at the next write or at Stop's own flush.
-      ::fdatasync(fd_);
+      // A failure shows again at Stop, which writes and syncs everything
+      // once more.
+      for (const std::string& file : files) SyncFileAt(file);
+      if (recordingDue) {
+        if (::fdatasync(fd_) == 0) Synced(path_);
+        due = std::chrono::steady_clock::now() + period;
+      }
       lock.lock();
     }
   });
@@ -294,6 +350,19 @@ void RecordingStream::StopFlushing() {
   }
   flushWake_.notify_all();
   flusher_.join();
+}
+
+void RecordingStream::SyncCompanion(const std::string& path) {
+  if (flusher_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(flushMutex_);
+      if (std::find(companions_.begin(), companions_.end(), path) == companions_.end()) companions_.push_back(path);
+    }
+    flushWake_.notify_all();
+    return;
+  }
+  const std::string error = SyncFileAt(path);
+  if (!error.empty()) throw EFileError("Stream write error: \"" + path + "\": " + error);
 }
 
 int64_t RecordingStream::FileSize() const {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -256,9 +257,17 @@ class RecordingStream {
   void Sync();
   // While a recording is written: a thread of its own puts the file on the
   // disk every periodMs, so a power cut loses at most that much and the
-  // loop never waits for the disk. StopFlushing (or the destructor) ends it.
+  // loop never waits for the disk. StopFlushing (or the destructor) ends it,
+  // after the companions handed to it are on the disk.
   void StartFlushing(int periodMs);
   void StopFlushing();
+  // Puts a file just written beside the recording (its events, its
+  // description) on the disk, with the folder entry that names it. While
+  // the flush thread runs, that thread does it at once and this returns
+  // without waiting: a handler waiting for the disk would hold the ticks.
+  // A failure there is not reported; Stop writes the companions again.
+  // Without the thread it is done here, and a failure throws EFileError.
+  void SyncCompanion(const std::string& path);
 
  private:
   RecordingStream(int fd, std::string path, bool writable);
@@ -281,7 +290,15 @@ class RecordingStream {
   std::mutex flushMutex_;
   std::condition_variable flushWake_;
   bool flushStop_ = false;
+  std::vector<std::string> companions_;  // to be put on the disk by the flush thread
 };
+
+// Told of every file this program has put on the disk (the recording,
+// a companion, their folder not included) with its path, in the thread
+// that did it: tests see through it what reaches the disk, and from where.
+// None by default; returns the watch it replaces.
+using TSyncWatch = std::function<void(const std::string& path)>;
+TSyncWatch SetSyncWatch(TSyncWatch watch);
 
 // Writes records at the offsets it is given, through a descriptor of its
 // own: it works from another thread while the stream it was made from is
