@@ -63,9 +63,23 @@ int64_t InterruptedRecordCount(int64_t size) {
   return (size - HeaderSize) / RecordSize;
 }
 
+namespace {
+
+// The smallest time of day after midnight a reading of the clock gives is a
+// millisecond's share of a day (1.16e-8); what lies below is rounding.
+constexpr double MinTimeOfDay = 1e-9;
+
+}  // namespace
+
+bool IsTimeOfDay(double t) {
+  return (t == 0 && !std::signbit(t)) || (t >= MinTimeOfDay && t < 1);
+}
+
 double CompletedStopTime(double startTime, uint32_t lastTimeMs) {
   double t = startTime + lastTimeMs / 86400000.0;
   if (t >= 1) t -= std::floor(t);
+  // A sum that lands on midnight may leave a rounding error above it.
+  if (t < MinTimeOfDay) t = 0;
   return t;
 }
 
@@ -199,6 +213,10 @@ std::string CompleteInterrupted(int fd, int64_t size, int64_t end, const uint8_t
   return {};
 }
 
+EFileError NotARecording(const std::string& path, const std::string& why) {
+  return EFileError("The file \"" + path + "\" is not a recording: " + why + ".");
+}
+
 }  // namespace
 
 std::unique_ptr<RecordingStream> RecordingStream::Open(const std::string& path) {
@@ -209,17 +227,34 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   found = TInterruption{};
   std::unique_ptr<RecordingStream> s = Open(path);
   const int64_t size = s->FileSize();
-  const int64_t n = InterruptedRecordCount(size);
-  if (n < 0) return s;
-  // Only what this program writes is completed: a start time that is a time
-  // of day (a fraction of a day, counted in milliseconds) and a first record
-  // at 0 ms. Any other file opened by mistake (a description chosen through
-  // "All Files") is read as it always was and never written to.
-  uint8_t head[12] = {};
-  const std::size_t got = s->ReadAt(0, head, n > 0 ? 12 : 8);
+
+  // The start time and the first records, all in the first page of the
+  // file, which the first page shown reads again.
+  uint8_t head[HeaderSize + RecordSize * PlausibleRecords];
+  const std::size_t got = s->ReadAt(0, head, static_cast<std::size_t>(std::min<int64_t>(size, sizeof head)));
+  if (got < HeaderSize)
+    throw NotARecording(path, "it holds " + std::to_string(got) + (got == 1 ? " byte" : " bytes") +
+                                  ", fewer than the 8 of a start time");
   const double start = DecodeDouble(head);
-  if (got < 8 || !(start == 0 || (start >= 1e-9 && start < 1)) || (n > 0 && (got < 12 || GetU32(head + 8) != 0)))
-    return s;
+  if (!IsTimeOfDay(start)) throw NotARecording(path, "its first 8 bytes are no start time (a time of day)");
+
+  int64_t n = InterruptedRecordCount(size);
+  if (n < 0) {
+    // The complete layout, unless its last 8 bytes are no stop time: those
+    // of a record cut 8 bytes into its write.
+    uint8_t last[8];
+    if (s->ReadAt(size - TrailerSize, last, 8) == 8 && !IsTimeOfDay(DecodeDouble(last))) n = rec::RecordCount(size);
+  }
+  const int64_t whole = n >= 0 ? n : rec::RecordCount(size);
+  const int64_t checked = std::min<int64_t>(whole, (static_cast<int64_t>(got) - HeaderSize) / RecordSize);
+  for (int64_t k = 1; k < checked; ++k) {
+    const uint32_t before = GetU32(head + HeaderSize + RecordSize * (k - 1));
+    const uint32_t after = GetU32(head + HeaderSize + RecordSize * k);
+    if (static_cast<int32_t>(after - before) < 0)
+      throw NotARecording(path, "the times of its records run backwards (record " + std::to_string(k + 1) +
+                                    " is earlier than record " + std::to_string(k) + ")");
+  }
+  if (n < 0) return s;
   found.Interrupted = true;
   found.Records = n;
   found.CutBytes = size - HeaderSize - RecordSize * n;

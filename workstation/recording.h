@@ -117,9 +117,16 @@ int64_t RecordCount(int64_t size);
 // N whole records of such a file, or -1 for a complete (or a too short) one.
 int64_t InterruptedRecordCount(int64_t size);
 
+// Whether t can be a start or stop time: a time of day as the clock gives
+// it, +0 (midnight) or from about a millisecond's share of a day (1e-9) to
+// below 1. The first 8 bytes of a record (its TimeMs, then its first value)
+// are none unless that value lies between 1.04 and 1.07 thousand million,
+// far beyond what the device and the filters give.
+bool IsTimeOfDay(double t);
+
 // The stop time given to an interrupted recording: its start time plus the
 // last record's TimeMs, as a day fraction again (past midnight it wraps, as
-// a stop time does).
+// a stop time does); always a time of day.
 double CompletedStopTime(double startTime, uint32_t lastTimeMs);
 
 // What opening found at the end of a recording file.
@@ -174,14 +181,23 @@ class RecordingStream {
   // named pipe, a device, a folder) is refused with EFileError naming it,
   // and opening never waits for a writer.
   static std::unique_ptr<RecordingStream> Open(const std::string& path);
-  // Open for a recording to browse: an interrupted recording is completed on
-  // disk (a cut last record dropped, the stop time appended) and opened
-  // whole. A file of another layout counts as one only when it starts as
-  // this program's recordings do (a start time of day, the first record at
-  // 0 ms); any other file is read as Open reads it and left untouched. Where it cannot be written (a read-only medium, another program
-  // still recording into it) it is read as it is, all its records shown and
-  // its stop time taken from the last record. `found` says which.
+  // Open for a recording to browse. A file that cannot be a recording is
+  // refused with EFileError naming it and why, and left untouched: fewer
+  // than 8 bytes, a first 8 bytes that are no time of day, or times of its
+  // first records (up to PlausibleRecords) that run backwards, a step back
+  // of less than 2^31 ms on the 32-bit clock that wraps after 49.7 days.
+  // An interrupted recording is completed on disk (a cut last record
+  // dropped, the stop time appended) and opened whole; a file of the
+  // complete layout whose last 8 bytes are no time of day is one whose
+  // record was cut 8 bytes into its write. Where it cannot be written (a
+  // read-only medium, another program still recording into it) it is read
+  // as it is, all its records shown and its stop time taken from the last
+  // record. `found` says which.
   static std::unique_ptr<RecordingStream> OpenRecording(const std::string& path, TInterruption& found);
+  // 4 KB, the first page of the file, which the first page shown reads
+  // anyway: enough to tell another file apart whatever its length, and a
+  // recording damaged further on still opens.
+  static constexpr int64_t PlausibleRecords = 200;
   // Creates the file, or truncates an existing one, for reading and writing;
   // a regular file only. The file is locked against other programs' Open
   // completing it while it is written.
