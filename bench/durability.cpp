@@ -4,8 +4,10 @@
 // hundred times as often, to make any interference visible), with the
 // slowest single write as a counter; and the flush itself (fdatasync after
 // a second's worth of records at 10 ms), which the loop would wait for if
-// it flushed on its own thread. Last, 10 ms ticks as the loop paces them,
+// it flushed on its own thread. Then 10 ms ticks as the loop paces them,
 // with and without the flush thread: how late each tick's write finishes.
+// Last, what an event mark costs its handler when the flush thread puts the
+// event file on the disk, and when the handler would do it itself.
 //
 // The files go to the current folder (the build folder), since a temporary
 // folder in memory would make the flush free; VARDELO_BENCH_DIR names
@@ -17,9 +19,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "workstation/recfiles.h"
 #include "workstation/recording.h"
 
 namespace {
@@ -102,8 +106,34 @@ void BM_FlushOfOneSecond(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// An event mark as its handler stores it, the ticks waiting meanwhile: the
+// event file written, then put on the disk, handed to the flush thread as
+// while recording, or done in the handler itself.
+void CompanionWrite(benchmark::State& state, bool flushThread) {
+  const std::string path = BenchFile("vardelo-bench-companion.dat");
+  const std::string evt = BenchFile("vardelo-bench-companion.evt");
+  auto s = rec::RecordingStream::Create(path);
+  s->WriteDouble(0.5);
+  if (flushThread) s->StartFlushing(1000);
+  auto table = std::make_unique<TPhysEvent>();
+  for (auto _ : state) {
+    table->Count = 0;
+    table->Add(1.5, "Event1");
+    rec::WriteEventFile(evt, *table);
+    s->SyncCompanion(evt);
+  }
+  s.reset();
+  std::filesystem::remove(path);
+  std::filesystem::remove(evt);
+}
+
+void BM_MarkSyncedByTheFlushThread(benchmark::State& state) { CompanionWrite(state, true); }
+void BM_MarkSyncedInTheHandler(benchmark::State& state) { CompanionWrite(state, false); }
+
 }  // namespace
 
+BENCHMARK(BM_MarkSyncedByTheFlushThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkSyncedInTheHandler)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordWrite)->MinTime(2.0);
 BENCHMARK(BM_RecordWriteWhileFlushingEverySecond)->MinTime(3.0);
 BENCHMARK(BM_RecordWriteWhileFlushingEvery10ms)->MinTime(2.0);

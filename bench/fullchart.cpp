@@ -4,8 +4,9 @@
 //   goal under 100 ms, and the peak memory the same for both;
 // - the same 1 GB recording opened with its pages not in the cache (dropped
 //   with posix_fadvise before each opening), as a recording is opened the
-//   first time after it was made: the file opened, the full chart drawn, the
-//   first page loaded and the four channel charts drawn; goal under 100 ms;
+//   first time after it was made: the file opened as Open does (told apart
+//   from what is no recording), the full chart drawn, the first page loaded
+//   and the four channel charts drawn; goal under 100 ms;
 // - a page move: Load of 10,000 records plus the redraw of the four channel
 //   charts; goal under 10 ms.
 // The 1 GB file is sparse: only the records the chart reads and the first page
@@ -155,7 +156,8 @@ void BM_OpenCold(benchmark::State& state) {
         s->DataStream.reset();
         DropCachedPages(path);
         state.ResumeTiming();
-        s->DataStream = rec::RecordingStream::Open(path);
+        rec::TInterruption found;
+        s->DataStream = rec::RecordingStream::OpenRecording(path, found);
         chart::ShowFullGraphic(*s, image3);
         s->DataStream->Seek(rec::HeaderSize);
         s->Fragment.PointCount = s->NPoints;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/files.h"
+
 double* TData::Channel(int ch) {
   switch (ch) {
     case 1: return SampleValue1;
@@ -61,9 +63,23 @@ int64_t InterruptedRecordCount(int64_t size) {
   return (size - HeaderSize) / RecordSize;
 }
 
+namespace {
+
+// The smallest time of day after midnight a reading of the clock gives is a
+// millisecond's share of a day (1.16e-8); what lies below is rounding.
+constexpr double MinTimeOfDay = 1e-9;
+
+}  // namespace
+
+bool IsTimeOfDay(double t) {
+  return (t == 0 && !std::signbit(t)) || (t >= MinTimeOfDay && t < 1);
+}
+
 double CompletedStopTime(double startTime, uint32_t lastTimeMs) {
   double t = startTime + lastTimeMs / 86400000.0;
   if (t >= 1) t -= std::floor(t);
+  // A sum that lands on midnight may leave a rounding error above it.
+  if (t < MinTimeOfDay) t = 0;
   return t;
 }
 
@@ -214,6 +230,10 @@ std::string CompleteInterrupted(int fd, int64_t size, int64_t end, const uint8_t
   return {};
 }
 
+EFileError NotARecording(const std::string& path, const std::string& why) {
+  return EFileError("The file \"" + path + "\" is not a recording: " + why + ".");
+}
+
 }  // namespace
 
 std::unique_ptr<RecordingStream> RecordingStream::Open(const std::string& path) {
@@ -224,17 +244,34 @@ std::unique_ptr<RecordingStream> RecordingStream::OpenRecording(const std::strin
   found = TInterruption{};
   std::unique_ptr<RecordingStream> s = Open(path);
   const int64_t size = s->FileSize();
-  const int64_t n = InterruptedRecordCount(size);
-  if (n < 0) return s;
-  // Only what this program writes is completed: a start time that is a time
-  // of day (a fraction of a day, counted in milliseconds) and a first record
-  // at 0 ms. Any other file opened by mistake (a description chosen through
-  // "All Files") is read as it always was and never written to.
-  uint8_t head[12] = {};
-  const std::size_t got = s->ReadAt(0, head, n > 0 ? 12 : 8);
+
+  // The start time and the first records, all in the first page of the
+  // file, which the first page shown reads again.
+  uint8_t head[HeaderSize + RecordSize * PlausibleRecords];
+  const std::size_t got = s->ReadAt(0, head, static_cast<std::size_t>(std::min<int64_t>(size, sizeof head)));
+  if (got < HeaderSize)
+    throw NotARecording(path, "it holds " + std::to_string(got) + (got == 1 ? " byte" : " bytes") +
+                                  ", fewer than the 8 of a start time");
   const double start = DecodeDouble(head);
-  if (got < 8 || !(start == 0 || (start >= 1e-9 && start < 1)) || (n > 0 && (got < 12 || GetU32(head + 8) != 0)))
-    return s;
+  if (!IsTimeOfDay(start)) throw NotARecording(path, "its first 8 bytes are no start time (a time of day)");
+
+  int64_t n = InterruptedRecordCount(size);
+  if (n < 0) {
+    // The complete layout, unless its last 8 bytes are no stop time: those
+    // of a record cut 8 bytes into its write.
+    uint8_t last[8];
+    if (s->ReadAt(size - TrailerSize, last, 8) == 8 && !IsTimeOfDay(DecodeDouble(last))) n = rec::RecordCount(size);
+  }
+  const int64_t whole = n >= 0 ? n : rec::RecordCount(size);
+  const int64_t checked = std::min<int64_t>(whole, (static_cast<int64_t>(got) - HeaderSize) / RecordSize);
+  for (int64_t k = 1; k < checked; ++k) {
+    const uint32_t before = GetU32(head + HeaderSize + RecordSize * (k - 1));
+    const uint32_t after = GetU32(head + HeaderSize + RecordSize * k);
+    if (static_cast<int32_t>(after - before) < 0)
+      throw NotARecording(path, "the times of its records run backwards (record " + std::to_string(k + 1) +
+                                    " is earlier than record " + std::to_string(k) + ")");
+  }
+  if (n < 0) return s;
   found.Interrupted = true;
   found.Records = n;
   found.CutBytes = size - HeaderSize - RecordSize * n;
@@ -305,19 +342,73 @@ void RecordingStream::Truncate(int64_t size) {
     throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
 }
 
+namespace {
+
+std::mutex syncWatchMutex;
+TSyncWatch syncWatch;
+
+void Synced(const std::string& path) {
+  std::lock_guard<std::mutex> lock(syncWatchMutex);
+  if (syncWatch) syncWatch(path);
+}
+
+// Puts the file at path on the disk, and the folder that names it, which
+// for a file just created holds the only way to it. Empty on success, else
+// why not. A folder whose file system cannot sync (EINVAL) is no failure.
+std::string SyncFileAt(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SysReason();
+  struct stat st;
+  std::string error;
+  if (::fstat(fd, &st) != 0) error = SysReason();
+  else if (!S_ISREG(st.st_mode)) error = "it is not a regular file";
+  else if (::fdatasync(fd) != 0) error = SysReason();
+  ::close(fd);
+  if (!error.empty()) return error;
+  const std::string folder = rt::ExtractFilePath(path);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return SysReason();
+  if (::fsync(dir) != 0 && errno != EINVAL) error = SysReason();
+  ::close(dir);
+  if (error.empty()) Synced(path);
+  return error;
+}
+
+}  // namespace
+
+TSyncWatch SetSyncWatch(TSyncWatch watch) {
+  std::lock_guard<std::mutex> lock(syncWatchMutex);
+  std::swap(syncWatch, watch);
+  return watch;
+}
+
 void RecordingStream::Sync() {
   if (::fdatasync(fd_) != 0) throw EFileError("Stream write error: \"" + path_ + "\": " + SysReason());
+  Synced(path_);
 }
 
 void RecordingStream::StartFlushing(int periodMs) {
   StopFlushing();
   flushStop_ = false;
   flusher_ = std::thread([this, periodMs] {
+    const auto period = std::chrono::milliseconds(periodMs);
+    auto due = std::chrono::steady_clock::now() + period;
     std::unique_lock<std::mutex> lock(flushMutex_);
-    while (!flushWake_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return flushStop_; })) {
+    for (;;) {
+      flushWake_.wait_until(lock, due, [this] { return flushStop_ || !companions_.empty(); });
+      // Companions handed over before the stop still reach the disk.
+      if (flushStop_ && companions_.empty()) break;
+      std::vector<std::string> files;
+      files.swap(companions_);
+      const bool recordingDue = !flushStop_ && std::chrono::steady_clock::now() >= due;
       lock.unlock();
-      // A failure shows again at the next write or at Stop's own flush.
-      ::fdatasync(fd_);
+      // A failure shows again at Stop, which writes and syncs everything
+      // once more.
+      for (const std::string& file : files) SyncFileAt(file);
+      if (recordingDue) {
+        if (::fdatasync(fd_) == 0) Synced(path_);
+        due = std::chrono::steady_clock::now() + period;
+      }
       lock.lock();
     }
   });
@@ -331,6 +422,19 @@ void RecordingStream::StopFlushing() {
   }
   flushWake_.notify_all();
   flusher_.join();
+}
+
+void RecordingStream::SyncCompanion(const std::string& path) {
+  if (flusher_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(flushMutex_);
+      if (std::find(companions_.begin(), companions_.end(), path) == companions_.end()) companions_.push_back(path);
+    }
+    flushWake_.notify_all();
+    return;
+  }
+  const std::string error = SyncFileAt(path);
+  if (!error.empty()) throw EFileError("Stream write error: \"" + path + "\": " + error);
 }
 
 int64_t RecordingStream::FileSize() const {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -116,9 +117,16 @@ int64_t RecordCount(int64_t size);
 // N whole records of such a file, or -1 for a complete (or a too short) one.
 int64_t InterruptedRecordCount(int64_t size);
 
+// Whether t can be a start or stop time: a time of day as the clock gives
+// it, +0 (midnight) or from about a millisecond's share of a day (1e-9) to
+// below 1. The first 8 bytes of a record (its TimeMs, then its first value)
+// are none unless that value lies between 1.04 and 1.07 thousand million,
+// far beyond what the device and the filters give.
+bool IsTimeOfDay(double t);
+
 // The stop time given to an interrupted recording: its start time plus the
 // last record's TimeMs, as a day fraction again (past midnight it wraps, as
-// a stop time does).
+// a stop time does); always a time of day.
 double CompletedStopTime(double startTime, uint32_t lastTimeMs);
 
 // What opening found at the end of a recording file.
@@ -181,14 +189,23 @@ class RecordingStream {
   // named pipe, a device, a folder) is refused with EFileError naming it,
   // and opening never waits for a writer.
   static std::unique_ptr<RecordingStream> Open(const std::string& path);
-  // Open for a recording to browse: an interrupted recording is completed on
-  // disk (a cut last record dropped, the stop time appended) and opened
-  // whole. A file of another layout counts as one only when it starts as
-  // this program's recordings do (a start time of day, the first record at
-  // 0 ms); any other file is read as Open reads it and left untouched. Where it cannot be written (a read-only medium, another program
-  // still recording into it) it is read as it is, all its records shown and
-  // its stop time taken from the last record. `found` says which.
+  // Open for a recording to browse. A file that cannot be a recording is
+  // refused with EFileError naming it and why, and left untouched: fewer
+  // than 8 bytes, a first 8 bytes that are no time of day, or times of its
+  // first records (up to PlausibleRecords) that run backwards, a step back
+  // of less than 2^31 ms on the 32-bit clock that wraps after 49.7 days.
+  // An interrupted recording is completed on disk (a cut last record
+  // dropped, the stop time appended) and opened whole; a file of the
+  // complete layout whose last 8 bytes are no time of day is one whose
+  // record was cut 8 bytes into its write. Where it cannot be written (a
+  // read-only medium, another program still recording into it) it is read
+  // as it is, all its records shown and its stop time taken from the last
+  // record. `found` says which.
   static std::unique_ptr<RecordingStream> OpenRecording(const std::string& path, TInterruption& found);
+  // 4 KB, the first page of the file, which the first page shown reads
+  // anyway: enough to tell another file apart whatever its length, and a
+  // recording damaged further on still opens.
+  static constexpr int64_t PlausibleRecords = 200;
   // Creates the file, or truncates an existing one, for reading and writing;
   // a regular file only. The file is locked against other programs' Open
   // completing it and their Create truncating it while it is written; a
@@ -266,9 +283,17 @@ class RecordingStream {
   void Sync();
   // While a recording is written: a thread of its own puts the file on the
   // disk every periodMs, so a power cut loses at most that much and the
-  // loop never waits for the disk. StopFlushing (or the destructor) ends it.
+  // loop never waits for the disk. StopFlushing (or the destructor) ends it,
+  // after the companions handed to it are on the disk.
   void StartFlushing(int periodMs);
   void StopFlushing();
+  // Puts a file just written beside the recording (its events, its
+  // description) on the disk, with the folder entry that names it. While
+  // the flush thread runs, that thread does it at once and this returns
+  // without waiting: a handler waiting for the disk would hold the ticks.
+  // A failure there is not reported; Stop writes the companions again.
+  // Without the thread it is done here, and a failure throws EFileError.
+  void SyncCompanion(const std::string& path);
 
  private:
   RecordingStream(int fd, std::string path, bool writable);
@@ -291,7 +316,15 @@ class RecordingStream {
   std::mutex flushMutex_;
   std::condition_variable flushWake_;
   bool flushStop_ = false;
+  std::vector<std::string> companions_;  // to be put on the disk by the flush thread
 };
+
+// Told of every file this program has put on the disk (the recording,
+// a companion, their folder not included) with its path, in the thread
+// that did it: tests see through it what reaches the disk, and from where.
+// None by default; returns the watch it replaces.
+using TSyncWatch = std::function<void(const std::string& path)>;
+TSyncWatch SetSyncWatch(TSyncWatch watch);
 
 // Writes records at the offsets it is given, through a descriptor of its
 // own: it works from another thread while the stream it was made from is

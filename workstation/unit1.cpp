@@ -257,14 +257,18 @@ void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const s
 // Files of the open recording
 
 
+// The companions reach the disk within a second of their write; while a
+// recording runs, the recording's flush thread puts them there.
 void TForm1::SaveMsg(ui::TObject*) {
     if (!DataStream) return;
     rec::SaveMsg(DataFileName, EventTable);
+    DataStream->SyncCompanion(rec::EventFileName(DataFileName));
 }
 
 void TForm1::SaveInfo(ui::TObject*) {
     if (!DataStream) return;
     rec::SaveInfo(DataFileName, DlgInfo->Memo->Lines().Lines());
+    DataStream->SyncCompanion(rec::InfoFileName(DataFileName));
 }
 
 void TForm1::ShowInfo(ui::TObject*) {

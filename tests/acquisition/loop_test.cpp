@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -294,6 +297,81 @@ TEST_F(AcquisitionTest, PauseAndEventMarksGoToTheEventFileAsTheyAreMade) {
         EXPECT_EQ(events.Texts[i], texts[i]);
         EXPECT_DOUBLE_EQ(events.Times[i], times[i]);
     }
+}
+
+// After every write of the event file (Start, a mark, Pause, resuming) and
+// of the description, that file is put on the disk, by the recording's
+// flush thread while it records and by Stop itself at the end.
+TEST_F(AcquisitionTest, EveryWriteOfTheCompanionsIsPutOnTheDisk) {
+    StartDevice();
+    // Each sync of a companion: what the file held then, and whether the
+    // window's thread, which holds the ticks while it waits, did it.
+    struct Synced {
+        std::string Path;
+        int32_t Marks = -1;
+        size_t Lines = 0;
+        bool WindowThread = false;
+    };
+    std::mutex m;
+    std::vector<Synced> synced;
+    const std::string evt = Path("run.evt"), txt = Path("run.txt");
+    const std::thread::id window = std::this_thread::get_id();
+    rec::SetSyncWatch([&](const std::string& path) {
+        Synced s{path, -1, 0, std::this_thread::get_id() == window};
+        if (path == evt) {
+            auto t = std::make_unique<TPhysEvent>();
+            if (rec::ReadEventFile(path, *t)) s.Marks = t->Count;
+        } else if (path == txt) {
+            std::vector<std::string> lines;
+            rec::ReadDescriptionFile(path, lines);
+            s.Lines = lines.size();
+        } else {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m);
+        synced.push_back(s);
+    });
+    struct Unwatch {
+        ~Unwatch() { rec::SetSyncWatch(nullptr); }
+    } unwatch;
+    auto syncedWith = [&](const std::string& path, int32_t marks, size_t lines) {
+        return [&, path, marks, lines] {
+            std::lock_guard<std::mutex> lock(m);
+            return std::any_of(synced.begin(), synced.end(), [&](const Synced& s) {
+                return s.Path == path && (path == evt ? s.Marks == marks : s.Lines == lines);
+            });
+        };
+    };
+    bool windowWaited = true;
+    During({
+        {syncedWith(evt, 0, 0), [] {}},
+        {syncedWith(txt, 0, 17), [] { Form1->MsgSaveClick(nullptr); }},
+        {syncedWith(evt, 1, 0), [] { Form1->PauseClick(nullptr); }},
+        {syncedWith(evt, 2, 0), [] { Form1->PauseClick(nullptr); }},
+        {syncedWith(evt, 3, 0),
+         [] {
+             DlgInfo->Memo->Lines().Add("Operator: A");
+             Form1->SaveInfo(nullptr);
+         }},
+        {syncedWith(txt, 0, 18),
+         [&] {
+             std::lock_guard<std::mutex> lock(m);
+             windowWaited = std::any_of(synced.begin(), synced.end(), [](const Synced& s) { return s.WindowThread; });
+             synced.clear();
+         }},
+        {[] { return true; }, [] { Form1->StopClick(nullptr); }},
+    });
+    StartRecording();
+
+    EXPECT_FALSE(windowWaited) << "a companion was synced in the window's thread during the recording";
+    // Stop writes both again and syncs them itself, the ticks being over.
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(synced.size(), 2u);
+    EXPECT_EQ(synced[0].Path, evt);
+    EXPECT_EQ(synced[0].Marks, 3);
+    EXPECT_EQ(synced[1].Path, txt);
+    EXPECT_EQ(synced[1].Lines, 18u);
+    EXPECT_TRUE(synced[0].WindowThread && synced[1].WindowThread);
 }
 
 TEST_F(AcquisitionTest, CommandsRefusedWhereTheyHaveNothingToDo) {

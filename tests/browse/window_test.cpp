@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../mainwindow/program.h"
+#include "tests/support/file_contents.h"
 #include "runtime/textconv.h"
 #include "ui/comctrls.h"
 #include "ui/dialogs.h"
@@ -242,6 +244,41 @@ TEST_F(BrowseTest, ARecordingThatCannotBeOpenedIsReportedAndNothingStaysOpen) {
     EXPECT_EQ(Form1->Fragment.PointCount, 10);
     EXPECT_EQ(Form1->Fragment.SampleValue1[0], 1);
     ExpectRefused([&] { Forward(); });
+}
+
+TEST_F(BrowseTest, AFileThatIsNoRecordingIsRefusedWithOneMessageAndLeftAsItWas) {
+    // The description chosen through "All Files", and a file too short to
+    // hold a start time, each with an event file beside it that must not
+    // be read.
+    const std::string path = MakeRecording("run", 25);
+    rec::WriteDescriptionFile((dir_ / "run.txt").string(), {"Date: 13-8-11", "Time: 09:05:03", "Operator: "});
+    const std::string shortFile = (dir_ / "short.dat").string();
+    std::ofstream(shortFile, std::ios::binary) << "1234567";
+    TPhysEvent events;
+    events.Add(2, "Elsewhere");
+    rec::WriteEventFile((dir_ / "short.evt").string(), events);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir_ / "run.txt").string(), "its first 8 bytes are no start time (a time of day)"},
+        {shortFile, "it holds 7 bytes, fewer than the 8 of a start time"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        Open(path);
+        Forward();
+        const std::string before = testsupport::FileText(file);
+        ExpectRefused([&] {
+            script_.ExpectOpenDialog(file).ExpectError("The file \"" + file + "\" is not a recording: " + why + ".");
+            ui::Application.Guard([] { Form1->OpenClick(nullptr); });
+            ASSERT_EQ(script_.Remaining(), 0);
+        });
+        EXPECT_FALSE(Form1->DataStream);
+        EXPECT_EQ(Form1->DataFileName, path);
+        EXPECT_EQ(Form1->Caption(), "Vardelo Sorvanti - run.dat");
+        EXPECT_EQ(Form1->EventTable.Count, 2);
+        EXPECT_EQ(Form1->Fragment.StartTime, 0.25);
+        EXPECT_EQ(testsupport::FileText(file), before);
+    }
 }
 
 // --- Forward and Back --------------------------------------------------------

@@ -1,13 +1,16 @@
-// Recording files through everything that reads them: Open (which completes
-// an interrupted recording), the pages, the full-recording chart and the
-// per-channel results. Whatever the bytes, Open keeps every whole record,
-// the pages together hold each record once and in order, and the chart
-// leaves the file position where it was.
+// Recording files through everything that reads them: Open (which refuses
+// what cannot be a recording and completes an interrupted one), the pages,
+// the full-recording chart and the per-channel results. Whatever the bytes,
+// Open refuses them untouched or keeps every whole record, the pages
+// together hold each record once and in order, and the chart leaves the
+// file position where it was.
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/fuzz/fuzz.h"
 #include "ui/canvas.h"
@@ -57,18 +60,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::Scratch("run.dat");
     fuzz::WriteFile(path, file, fileSize);
 
+    // What Open must make of the bytes: no recording without a start time
+    // of day and times of the first records that never step back; a stop
+    // time that is no time of day is the start of a cut record.
+    const double start = fileSize >= 8 ? rec::DecodeDouble(file) : 0;
+    int64_t interrupted = rec::InterruptedRecordCount(int64_t(fileSize));
+    if (interrupted < 0 && fileSize >= 16 && !rec::IsTimeOfDay(rec::DecodeDouble(file + fileSize - 8)))
+        interrupted = rec::RecordCount(int64_t(fileSize));
+    const int64_t whole = interrupted >= 0 ? interrupted : rec::RecordCount(int64_t(fileSize));
+    bool recording = fileSize >= 8 && rec::IsTimeOfDay(start);
+    for (int64_t k = 1; recording && k < std::min<int64_t>(whole, rec::RecordingStream::PlausibleRecords); ++k) {
+        uint32_t before, after;
+        std::memcpy(&before, file + 8 + 20 * (k - 1), 4);
+        std::memcpy(&after, file + 8 + 20 * k, 4);
+        recording = after - before < 0x80000000u;
+    }
+
     rec::TInterruption found;
-    std::unique_ptr<rec::RecordingStream> stream = rec::RecordingStream::OpenRecording(path, found);
-    const int64_t interrupted = rec::InterruptedRecordCount(int64_t(fileSize));
-    FUZZ_CHECK(!found.Interrupted || interrupted >= 0);
+    std::unique_ptr<rec::RecordingStream> stream;
+    try {
+        stream = rec::RecordingStream::OpenRecording(path, found);
+    } catch (const rec::EFileError& e) {
+        // Refused, naming the file, and never written to.
+        FUZZ_CHECK(!recording);
+        FUZZ_CHECK(std::string(e.what()).find(path) != std::string::npos);
+        const std::vector<uint8_t> after = fuzz::ReadFile(path);
+        FUZZ_CHECK(after.size() == fileSize && std::equal(after.begin(), after.end(), file));
+        return 0;
+    }
+    FUZZ_CHECK(recording);
+    FUZZ_CHECK(found.Interrupted == (interrupted >= 0));
     const int64_t n = stream->RecordCount();
-    FUZZ_CHECK(n == (found.Interrupted ? interrupted : rec::RecordCount(int64_t(fileSize))));
+    FUZZ_CHECK(n == whole);
     const std::vector<uint8_t> after = fuzz::ReadFile(path);
     if (found.Interrupted) {
         // Completed: every whole record kept, the stop time after them.
         FUZZ_CHECK(found.Completed);
         FUZZ_CHECK(int64_t(after.size()) == 16 + 20 * n);
         FUZZ_CHECK(std::equal(after.begin(), after.end() - 8, file));
+        FUZZ_CHECK(rec::IsTimeOfDay(rec::DecodeDouble(after.data() + after.size() - 8)));
     } else {
         // Anything else is never written to.
         FUZZ_CHECK(after.size() == fileSize && std::equal(after.begin(), after.end(), file));

@@ -240,6 +240,58 @@ TEST_F(Recovery, KilledRecordingOpensWithEveryRecordAndMarkAndIsCompleted) {
     EXPECT_EQ(Bytes(rec_), done) << "browsing changed the recording";
 }
 
+// A record cut 8 bytes into its write leaves the size of a complete
+// recording; a description chosen through "All Files" is no recording.
+TEST_F(Recovery, OpenCompletesARecordCutAfterEightBytesAndRefusesADescription) {
+    const fs::path cut = dir_ / "cut.dat", note = dir_ / "note.txt";
+    constexpr int64_t n = 40;
+    std::vector<SampleRecord> records;
+    for (int64_t k = 0; k <= n; ++k) records.push_back({uint32_t(10 * k), {int32_t(500 + k), 300, 200, 100}});
+    rec::WriteRecordingFile(cut.string(), 0.5, records.data(), n + 1, 0.6);
+    fs::resize_file(cut, 8 + 20 * n + 8);
+    const std::vector<uint8_t> left = Bytes(cut);
+    rec::WriteEventFile((dir_ / "cut.evt").string(), TPhysEvent{});
+    std::ofstream(note) << "Date: 13-8-11\nTime: 09:05:03\nOperator: \n";
+    const std::vector<uint8_t> text = Bytes(note);
+
+    // Message boxes carry the program's title, as the main window did
+    // before a recording was opened.
+    auto boxes = [&] {
+        size_t count = 0;
+        for (const std::string& w : Windows("^Vardelo Sorvanti$")) count += w != win_;
+        return count;
+    };
+    Launch();
+    Click(kOpen);
+    AnswerFileDialog(cut);
+    ASSERT_TRUE(WaitFor([&] { return boxes() == 1; })) << "no message about the cut record";
+    std::this_thread::sleep_for(500ms);
+    Screenshot("recovery-cut-after-eight-bytes.png");
+    Shell("xdotool key Return");
+    ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowname " + win_) == "Vardelo Sorvanti - cut.dat"; }));
+    const std::vector<uint8_t> done = Bytes(cut);
+    ASSERT_EQ(int64_t(done.size()), 16 + 20 * n);
+    EXPECT_TRUE(std::equal(done.begin(), done.end() - 8, left.begin()));
+    EXPECT_DOUBLE_EQ(rec::DecodeDouble(done.data() + done.size() - 8), rec::CompletedStopTime(0.5, 10 * (n - 1)));
+
+    // The description gets one box, and nothing follows it.
+    ASSERT_TRUE(WaitFor([&] { return boxes() == 0; }));
+    Click(kOpen);
+    AnswerFileDialog(note);
+    ASSERT_TRUE(WaitFor([&] { return boxes() == 1; })) << "no message about the description";
+    std::this_thread::sleep_for(500ms);
+    Shell("import -window root " + (fs::path(VARDELO_BUILD_DIR) / "test-pictures" / "recovery-not-a-recording.png").string());
+    Shell("xdotool key Return");
+    ASSERT_TRUE(WaitFor([&] { return boxes() == 0; }));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(boxes(), 0u) << "a second message followed";
+    EXPECT_EQ(Bytes(note), text);
+    EXPECT_EQ(Shell("xdotool getwindowname " + win_), "Vardelo Sorvanti - cut.dat");
+
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(Recovery, SignalsToEndCompleteTheRecordingWriteTheSettingsAndExitCleanly) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);

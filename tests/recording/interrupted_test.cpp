@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "tests/recording/tempdir.h"
 #include "workstation/recfiles.h"
@@ -64,14 +65,18 @@ TEST(InterruptedLayout, OnlySixteenPlusWholeRecordsIsComplete) {
 }
 
 TEST_F(InterruptedTest, OpenCompletesTheFileKeepingEveryRecord) {
-  // cut: bytes of a record whose write was cut off (8 would make it the
-  // complete layout, which a cut file cannot be told from).
-  for (int cut : {0, 1, 7, 19}) {
+  // cut: bytes of the next record, whose write was cut off. At 8 the file
+  // has the complete layout, and its last 8 bytes (that record's time and
+  // first value) are no time of day, so no stop time.
+  for (int cut : {0, 1, 7, 8, 19}) {
     for (int n : {0, 1, 5}) {
+      // Record 1 at 0 ms with a first value of 0 reads as a stop time at
+      // midnight: an empty recording either way.
+      if (cut == 8 && n == 0) continue;
       SCOPED_TRACE("records " + std::to_string(n) + ", cut " + std::to_string(cut));
       const std::string p = Path("run.dat");
-      std::vector<uint8_t> bytes = Records(0.25, n);
-      bytes.insert(bytes.end(), size_t(cut), uint8_t(0xAB));
+      std::vector<uint8_t> bytes = Records(0.25, n + 1);
+      bytes.resize(8 + 20 * size_t(n) + size_t(cut));
       WriteBytes(p, bytes);
 
       rec::TInterruption found;
@@ -99,22 +104,128 @@ TEST_F(InterruptedTest, OpenCompletesTheFileKeepingEveryRecord) {
       EXPECT_EQ(ReadBytes(p), after);
     }
   }
+}
 
-  // Files that do not start as this program's recordings (a description
-  // opened through "All Files", a first record not at 0 ms) are read as
-  // ever and never written to.
-  const std::string text = "Date: 13-8-11\nTime: 09:05:03\nOperator: \n";
-  std::vector<uint8_t> late = Records(0.25, 2);
-  late[8] = 1;
-  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(text.begin(), text.end()), late}) {
-    const std::string p = Path("other.dat");
-    WriteBytes(p, bytes);
-    rec::TInterruption found;
-    auto s = rec::RecordingStream::OpenRecording(p, found);
-    EXPECT_FALSE(found.Interrupted);
-    EXPECT_EQ(s->RecordCount(), rec::RecordCount(int64_t(bytes.size())));
-    EXPECT_EQ(ReadBytes(p), bytes);
+TEST(InterruptedLayout, CompletedStopTimeIsATimeOfDay) {
+  // Start plus the last record's time landing on midnight, from either
+  // side, the start time as the clock gives it: the fraction of a date.
+  for (uint32_t startMs : {1u, 7920u, 21600000u, 64800001u, 86399999u}) {
+    const double date = 40768 + startMs / 86400000.0;
+    const double start = date - std::trunc(date);
+    const uint32_t toMidnight = 86400000u - startMs;
+    for (uint32_t last : {0u, 999u, toMidnight - 1, toMidnight, toMidnight + 1}) {
+      const double t = rec::CompletedStopTime(start, last);
+      EXPECT_TRUE(rec::IsTimeOfDay(t)) << startMs << " ms + " << last << " ms = " << t;
+    }
   }
+  struct {
+    double t;
+    bool timeOfDay;
+  } cases[] = {{0.0, true},  {1.0 / 86400000, true}, {0.5, true},     {1 - 1.0 / 86400000, true},
+               {-0.0, false}, {7.7e-304, false},      {1e-10, false},  {1.0, false},
+               {-0.25, false}, {NAN, false},          {INFINITY, false}};
+  for (const auto& c : cases) EXPECT_EQ(rec::IsTimeOfDay(c.t), c.timeOfDay) << c.t;
+}
+
+// Files the program writes, each as it stands on disk, and files it never
+// writes: the first open as recordings, unchanged; the second are refused
+// with a message that names them, and never written to.
+TEST_F(InterruptedTest, FilesThatCannotBeRecordingsAreRefusedAndLeftUntouched) {
+  auto recording = [](double start, std::vector<uint32_t> times, std::optional<double> stop) {
+    std::vector<uint8_t> b(8 + 20 * times.size());
+    rec::EncodeDouble(start, b.data());
+    for (size_t k = 0; k < times.size(); ++k) rec::EncodeRecord({times[k], {int32_t(k), 2, 3, 4}}, b.data() + 8 + 20 * k);
+    if (stop) {
+      b.resize(b.size() + 8);
+      rec::EncodeDouble(*stop, b.data() + b.size() - 8);
+    }
+    return b;
+  };
+  std::vector<uint32_t> rising(300);
+  for (size_t k = 0; k < rising.size(); ++k) rising[k] = uint32_t(10 * k);
+  const std::string text = "Date: 13-8-11\nTime: 09:05:03\nOperator: \n";
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* refusal;  // a part of the message; nullptr: opens
+  };
+  std::vector<uint32_t> back = rising;
+  back[150] = back[148];
+  std::vector<uint32_t> lateBack = rising;
+  lateBack[250] = 0;  // past the records looked at: a damaged recording still opens
+  const Case cases[] = {
+      {"stopped before its first record", recording(0.5, {}, 0.5), nullptr},
+      {"started at midnight", recording(0, rising, 0.25), nullptr},
+      {"passed midnight", recording(0.99, rising, 0.01), nullptr},
+      {"exported page, stop time of its recording", recording(0.25, {120000, 120010, 120020}, 0.1), nullptr},
+      {"exported page across the 32-bit clock's wrap", recording(0.25, {4294967286u, 4294967296u - 1, 4, 14}, 0.3),
+       nullptr},
+      {"times that stand still", recording(0.25, {0, 10, 10, 20}, 0.5), nullptr},
+      {"backwards after the records looked at", recording(0.25, lateBack, 0.5), nullptr},
+      {"empty", {}, "it holds 0 bytes"},
+      {"seven bytes", {1, 2, 3, 4, 5, 6, 7}, "it holds 7 bytes"},
+      {"a description", std::vector<uint8_t>(text.begin(), text.end()), "no start time"},
+      {"start time not a number", recording(NAN, rising, 0.5), "no start time"},
+      {"start time a whole day", recording(1.0, rising, 0.5), "no start time"},
+      {"start time negative", recording(-0.25, rising, 0.5), "no start time"},
+      {"start time the bytes of a record", recording(7.7e-304, rising, 0.5), "no start time"},
+      {"record times run backwards", recording(0.25, back, 0.5), "record 151 is earlier than record 150"},
+      {"backwards without a stop time", recording(0.25, {0, 10, 5}, std::nullopt), "record 3 is earlier than record 2"},
+      {"backwards with a cut stop time", recording(0.25, {0, 20, 10}, 1e-310), "record 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = Path("file.dat");
+    WriteBytes(p, c.bytes);
+    rec::TInterruption found;
+    if (!c.refusal) {
+      auto s = rec::RecordingStream::OpenRecording(p, found);
+      EXPECT_FALSE(found.Interrupted);
+      EXPECT_EQ(s->RecordCount(), rec::RecordCount(int64_t(c.bytes.size())));
+    } else {
+      try {
+        rec::RecordingStream::OpenRecording(p, found);
+        ADD_FAILURE() << "opened";
+      } catch (const rec::EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("The file \"" + p + "\" is not a recording: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(ReadBytes(p), c.bytes);
+  }
+}
+
+TEST_F(InterruptedTest, RecordingsOfMoreThanTwoGigabytesAndADayOpen) {
+  // 2.2 GB, more than a day at 1 ms, sparse: only the first records and the
+  // last hold their bytes. Complete, then interrupted with a cut record.
+  const std::string p = Path("long.dat");
+  const int64_t n = 110'000'000;
+  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> head = Records(0.875, 300);
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+  uint8_t tail[28];
+  rec::EncodeRecord({uint32_t(n - 1), {1, 2, 3, 4}}, tail);
+  rec::EncodeDouble(0.9, tail + 20);  // more than a day later, past midnight
+  ASSERT_EQ(::pwrite(fd, tail, 28, 8 + 20 * (n - 1)), 28);
+  ::close(fd);
+
+  rec::TInterruption found;
+  auto s = rec::RecordingStream::OpenRecording(p, found);
+  EXPECT_FALSE(found.Interrupted);
+  EXPECT_EQ(s->RecordCount(), n);
+  s.reset();
+
+  std::filesystem::resize_file(p, 8 + 20 * n + 7);
+  s = rec::RecordingStream::OpenRecording(p, found);
+  EXPECT_TRUE(found.Completed) << found.Reason;
+  EXPECT_EQ(found.Records, n);
+  EXPECT_EQ(std::filesystem::file_size(p), uint64_t(16 + 20 * n));
+  double stop = 0;
+  ASSERT_TRUE(s->ReadStopTime(stop));
+  EXPECT_DOUBLE_EQ(stop, rec::CompletedStopTime(0.875, uint32_t(n - 1)));
 }
 
 TEST_F(InterruptedTest, AFileThatCannotBeWrittenIsReadWholeAndLeftAsItWas) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/recording/tempdir.h"
 
@@ -420,6 +427,65 @@ TEST_F(RecordingFileTest, RecordWriterWritesBesideTheStreamAndOutlivesIt) {
 
   WriteBytes(Path("ro.dat"), Bytes().f64(0.1).f64(0.2).b);
   EXPECT_THROW(rec::RecordingStream::Open(Path("ro.dat"))->MakeRecordWriter(), rec::EFileError);
+}
+
+TEST_F(RecordingFileTest, CompanionsReachTheDiskThroughTheFlushThreadWhileItRuns) {
+  // Which files were put on the disk, and whether by the caller's thread.
+  // The watch can hold the thread that syncs, as a slow disk would.
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = false, release = false;
+  std::vector<std::pair<std::string, bool>> synced;
+  const std::thread::id caller = std::this_thread::get_id();
+  rec::SetSyncWatch([&](const std::string& path) {
+    std::unique_lock<std::mutex> lock(m);
+    synced.emplace_back(path, std::this_thread::get_id() == caller);
+    if (!held) {
+      held = true;
+      cv.notify_all();
+      cv.wait(lock, [&] { return release; });
+    }
+  });
+  struct Unwatch {
+    ~Unwatch() { rec::SetSyncWatch(nullptr); }
+  } unwatch;
+  auto s = rec::RecordingStream::Create(Path("run.dat"));
+  const std::string evt = Path("run.evt"), txt = Path("run.txt");
+  WriteBytes(evt, {1, 2, 3});
+  WriteBytes(txt, {'a', '\n'});
+
+  // While a recording is written: handed to the flush thread, and the caller
+  // goes on while the disk (here the watch) holds that thread.
+  s->StartFlushing(600000);
+  s->SyncCompanion(evt);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return held; })) << "never synced";
+  }
+  s->SyncCompanion(txt);
+  s->SyncCompanion(evt);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  // What was handed over before the end is on the disk when it returns.
+  s->StopFlushing();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(synced, (std::vector<std::pair<std::string, bool>>{{evt, false}, {txt, false}, {evt, false}}));
+    synced.clear();
+  }
+
+  // Without the flush thread (browsing, Stop): here, and a failure is told.
+  s->SyncCompanion(txt);
+  EXPECT_EQ(synced, (std::vector<std::pair<std::string, bool>>{{txt, true}}));
+  try {
+    s->SyncCompanion(Path("gone.evt"));
+    ADD_FAILURE() << "no error";
+  } catch (const rec::EFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(Path("gone.evt")), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(RecordingFileTest, FileErrorsAreReportedWithTheFileName) {

@@ -3,6 +3,7 @@
 // queued to the message pump it runs after every step.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,17 +117,15 @@ TEST_F(ReplayTest, CalibratesEachSampleAsLoadDoes) {
 
 TEST_F(ReplayTest, WithNoWholeRecordLeftItMakesOneEmptyStepAndEnds) {
     Form1->NPoints = 10;
-    for (int extra : {0, 12}) {
-        SCOPED_TRACE(std::to_string(extra) + " bytes after the stop time");
-        // The first page holds the whole recording. With 12 bytes more the
-        // file has the size of an interrupted recording of six records (the
-        // stop time and those bytes the sixth): Open completes it, says so,
-        // and the page holds all six.
-        const std::string path = MakeRecording("run" + std::to_string(extra), 5);
-        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(size_t(extra), '\x7f');
-        const int records = extra == 0 ? 5 : 6;
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "interrupted" : "complete");
+        // The first page holds the whole recording. One without its stop
+        // time Open completes, says so, and the page holds all its records.
+        const int records = interrupted ? 6 : 5;
+        const std::string path = MakeRecording(interrupted ? "cut" : "run", records);
+        if (interrupted) std::filesystem::resize_file(path, After(records));
         script_.ExpectOpenDialog(path);
-        if (extra != 0) {
+        if (interrupted) {
             rec::TInterruption told;
             told.Interrupted = told.Completed = true;
             told.Records = records;
