@@ -13,6 +13,7 @@
 #include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
+#include "workstation/dlgcalibr.h"
 #include "workstation/dlgtimeline.h"
 #include "workstation/paramdlg.h"
 
@@ -35,7 +36,13 @@ void CellPoint(TStringGrid& grid, int col, int row, int& sx, int& sy) {
     sy += r.y + r.height / 2;
 }
 
+// A click on a cell, scrolled into sight first as a person would.
 void ClickCell(TStringGrid& grid, int col, int row) {
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_scroll_to_cell(view, path, gtk_tree_view_get_column(view, col), FALSE, 0, 0);
+    gtk_tree_path_free(path);
+    Settle(100);
     int sx = 0, sy = 0;
     CellPoint(grid, col, row, sx, sy);
     PointAt(sx, sy);
@@ -117,6 +124,91 @@ TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
     EXPECT_EQ(g.Cells(3, 0), "Stop");
     EXPECT_EQ(g.Cells(1, 1), "3");
     EXPECT_EQ(g.Cells(3, 1), "End");
+}
+
+// Whether the grid's tree view has the keyboard focus (a cell editor inside
+// it does not count).
+bool GridHasFocus(TStringGrid& grid) { return gtk_widget_has_focus(gtk_bin_get_child(GTK_BIN(W(grid)))); }
+
+TEST_F(RealInput, InEveryEditableGridTabTakesTheTypedValueAndMovesOn) {
+    // The calibration points have no Tab navigation of their own; the
+    // volume table and the events have.
+    TDlgCalibr calibration(nullptr);
+    calibration.StringGrid1->SetRowCount(2);
+    TParamDlg settings(nullptr);
+    settings.PageControl1->SetActivePageIndex(1);
+    EventEditor events;
+    const struct {
+        const char* name;
+        TForm& dlg;
+        TStringGrid& grid;
+    } grids[] = {
+        {"calibration points", calibration, *calibration.StringGrid1},
+        {"volume table", settings, *settings.StringGrid},
+        {"events", events.dlg, events.grid},
+    };
+    for (const auto& t : grids) {
+        TStringGrid& g = t.grid;
+        const int last = g.ColCount() - 1;
+        bool leftTheGrid = false;
+        Later steps(300, [&] {
+            Settle();
+            ClickCell(g, 1, 0);
+            Type("10");
+            Key("Tab");
+            Type("100");
+            Key("Return");
+            // Past the last cell Tab takes the text and leaves the grid.
+            ClickCell(g, last, g.RowCount() - 1);
+            Type("7");
+            Key("Tab");
+            leftTheGrid = !GridHasFocus(g);
+            Key("Escape");
+        });
+        t.dlg.ShowModal();
+        EXPECT_EQ(g.Cells(1, 0), "10") << t.name;
+        EXPECT_EQ(g.Cells(2, 0), "100") << t.name;
+        EXPECT_EQ(g.Cells(last, g.RowCount() - 1), "7") << t.name;
+        EXPECT_TRUE(leftTheGrid) << t.name;
+    }
+}
+
+TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
+    EventEditor e;
+    TStringGrid& g = e.grid;
+    int popups = -1;
+    Later steps(300, [&] {
+        Settle();
+        // On a chosen cell, the tree view's search box would open and take
+        // the next key.
+        ClickCell(g, 1, 1);
+        Key("ctrl+f");
+        popups = 0;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next)
+            if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && GTK_WINDOW(l->data)->type == GTK_WINDOW_POPUP) ++popups;
+        g_list_free(tops);
+        Type("9");
+        Key("Return");
+        // The editor opens with the cell's text and the caret after it.
+        ClickCell(g, 3, 0);
+        Key("F2");
+        Type("er");
+        Key("Return");
+        int sx = 0, sy = 0;
+        CellPoint(g, 3, 1, sx, sy);
+        PointAt(sx, sy);
+        Xdo("click --repeat 2 --delay 80 1");
+        Settle(150);
+        Type("s");
+        Key("Return");
+        Key("Escape");
+    });
+    e.dlg.ShowModal();
+    EXPECT_EQ(popups, 0) << "a window opened over the grid";
+    EXPECT_EQ(g.Cells(1, 1), "9");
+    EXPECT_EQ(g.Cells(3, 0), "Starter");
+    EXPECT_EQ(g.Cells(3, 1), "Drugs");
 }
 
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {
