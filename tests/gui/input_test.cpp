@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/frame.h"
 #include "tests/gui/display.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
@@ -209,6 +210,79 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
     EXPECT_EQ(g.Cells(1, 1), "9");
     EXPECT_EQ(g.Cells(3, 0), "Starter");
     EXPECT_EQ(g.Cells(3, 1), "Drugs");
+}
+
+// The face and the size in pixels of the font a menu item's caption shows.
+std::string CaptionFont(TMenuItem& item) {
+    auto* peer = dynamic_cast<ui::gtk::MenuItemPeer*>(item.Peer());
+    if (!peer) return "no peer";
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(peer->Widget()));
+    if (!label || !GTK_IS_LABEL(label)) return "no caption";
+    const PangoFontDescription* d = label->style->font_desc;
+    return std::string(pango_font_description_get_family(d)) + " " +
+           std::to_string(pango_font_description_get_size(d) / PANGO_SCALE);
+}
+
+TEST_F(RealInput, OneClickRunsAMenuBarCommandAndMenusShowTheWindowFont) {
+    TForm main(nullptr);
+    main.SetFont(forms::kWindowFont);
+    main.SetBounds(40, 40, 400, 200);
+    TMainMenu menu(&main);
+    TPopupMenu charts(&main);
+    // Items after their menus, which would free them first.
+    TMenuItem file(&main), exit(&main), about(&main), copy(&main);
+    file.SetCaption("Файл");
+    exit.SetCaption("Выход");
+    file.Add(&exit);
+    about.SetCaption("О Программе");
+    menu.Items().Add(&file);
+    menu.Items().Add(&about);
+    main.SetMenu(&menu);
+    TImage chart(&main);
+    chart.SetParent(&main);
+    chart.SetBounds(0, 0, 400, 150);
+    copy.SetCaption("Копировать");
+    charts.Items().Add(&copy);
+    chart.SetPopupMenu(&charts);
+    // The command opens a modal window, as the about box is.
+    TForm box(nullptr);
+    box.SetBounds(100, 100, 200, 80);
+    TButton ok(&box);
+    ok.SetParent(&box);
+    ok.SetBounds(60, 30, 75, 25);
+    ok.SetModalResult(mrOk);
+    int runs = 0;
+    about.OnClick = [&](TObject*) {
+        ++runs;
+        Later press(400, [&] { ClickOn(W(ok)); });
+        box.ShowModal();
+    };
+    main.Show();
+    Settle(300);
+
+    auto* aboutPeer = dynamic_cast<ui::gtk::MenuItemPeer*>(about.Peer());
+    ASSERT_NE(aboutPeer, nullptr);
+    ClickOn(aboutPeer->Widget());
+    Settle(800);
+    EXPECT_EQ(runs, 1) << "one click on the bar's command";
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    // The keyboard's way runs it as well (the pointer first leaves the
+    // place it will be moved to).
+    PointAt(W(chart), 10, 10);
+    Key("F10");
+    Key("Right");
+    Key("Return");
+    Settle(800);
+    EXPECT_EQ(runs, 2) << "F10, Right, Enter";
+
+    const std::string window = ui::FontFace(forms::kWindowFont.Name) + " " +
+                               std::to_string(int(ui::FontPixels(forms::kWindowFont.Size)));
+    EXPECT_EQ(CaptionFont(file), window);
+    EXPECT_EQ(CaptionFont(about), window);
+    EXPECT_EQ(CaptionFont(exit), window);
+    ClickAt(W(chart), 200, 75, 3);
+    EXPECT_EQ(CaptionFont(copy), window);
+    Key("Escape");
 }
 
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {
