@@ -285,6 +285,83 @@ TEST_F(RealInput, OneClickRunsAMenuBarCommandAndMenusShowTheWindowFont) {
     Key("Escape");
 }
 
+// Whether a hint is on the screen.
+bool HintShown() {
+    bool shown = false;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_WINDOW(l->data)->type == GTK_WINDOW_POPUP && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
+            std::string(gtk_widget_get_name(GTK_WIDGET(l->data))) == "gtk-tooltip")
+            shown = true;
+    g_list_free(tops);
+    return shown;
+}
+
+TEST_F(RealInput, AToolButtonsHintGoesWhenTheWindowItOpensComesOverIt) {
+    // The main window's place, menu bar and tool bar.
+    TForm main(nullptr);
+    main.SetFont(forms::kWindowFont);
+    TMainMenu menu(&main);
+    TMenuItem file(&main);
+    file.SetCaption("Файл");
+    menu.Items().Add(&file);
+    main.SetMenu(&menu);
+    main.SetBounds(204, 0, 817, 300);
+    Application.SetMainForm(&main);
+    TImageList images(&main);
+    images.Add(TBitmap(16, 16));
+    TToolBar bar(&main);
+    bar.SetParent(&main);
+    bar.SetBounds(0, 0, 400, 28);
+    bar.SetImages(&images);
+    TToolButton open(&main), param(&main);
+    open.SetParent(&bar);
+    open.SetImageIndex(0);
+    open.SetHint("Открыть");
+    param.SetParent(&bar);
+    param.SetImageIndex(0);
+    param.SetHint("Параметры");
+    TOpenDialog files(&main);
+    // A modal window over the tool bar from the second button on, as the
+    // settings dialog may stand.
+    TForm dlg(nullptr);
+    dlg.SetPosition(poDesigned);
+    bool hintOverWindow = true, hintOverDialog = true, hintBehind = true;
+    open.OnClick = [&](TObject*) {
+        Later look(1500, [&] {
+            hintOverDialog = HintShown();
+            Key("Escape");
+        });
+        files.Execute();
+    };
+    param.OnClick = [&](TObject*) {
+        Later look(1500, [&] {
+            hintOverWindow = HintShown();
+            // Resting on a button of the window behind shows no hint either.
+            PointAt(W(open), 8, 8);
+            Settle(1500);
+            hintBehind = HintShown();
+            dlg.Close();
+        });
+        int x = 0, y = 0;
+        ScreenPoint(W(open), W(open)->allocation.width + 2, 0, x, y);
+        dlg.SetBounds(x, y - 20, 300, 200);
+        dlg.ShowModal();
+    };
+    main.Show();
+    Settle(300);
+    for (TToolButton* b : {&open, &param}) {
+        PointAt(W(*b), 8, 8);
+        ASSERT_TRUE(SettleUntil(HintShown, 3000)) << b->Hint() << ": no hint while the pointer rests";
+        Settle(1000);
+        Click();
+        Settle(300);
+    }
+    EXPECT_FALSE(hintOverDialog) << "over the file dialog";
+    EXPECT_FALSE(hintOverWindow) << "over the modal window";
+    EXPECT_FALSE(hintBehind) << "from the window behind the modal one";
+}
+
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {
     TParamDlg dlg(nullptr);
     dlg.Show();

@@ -326,6 +326,7 @@ void FormPeer::Update(int what) {
             }
             gtk_widget_show(widget_);
             gtk_window_present(Window());
+            if (f.Modal()) HideHintsBehind();
         }
         break;
     case chMenu:

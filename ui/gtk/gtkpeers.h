@@ -26,6 +26,10 @@ GdkColor ToGdkColor(TColor c);
 void ModifyFont(GtkWidget* w, const TFont& font);
 TShiftState ShiftFromState(guint state);
 
+// Asks the hint on the screen again, which takes it away when a modal window
+// or a menu now stands over its control.
+void HideHintsBehind();
+
 // A glyph as an image widget; nullptr when there is none.
 GtkWidget* GlyphImage(const TBitmap& glyph, int numGlyphs);
 
