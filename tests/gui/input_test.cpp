@@ -178,6 +178,7 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
     EventEditor e;
     TStringGrid& g = e.grid;
     int popups = -1;
+    std::string editorFont;
     Later steps(300, [&] {
         Settle();
         // On a chosen cell, the tree view's search box would open and take
@@ -194,6 +195,9 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
         // The editor opens with the cell's text and the caret after it.
         ClickCell(g, 3, 0);
         Key("F2");
+        GtkWidget* editor = gtk_window_get_focus(GTK_WINDOW(W(e.dlg)));
+        ASSERT_TRUE(editor && GTK_IS_ENTRY(editor));
+        editorFont = pango_font_description_get_family(editor->style->font_desc);
         Type("er");
         Key("Return");
         int sx = 0, sy = 0;
@@ -210,6 +214,7 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
     EXPECT_EQ(g.Cells(1, 1), "9");
     EXPECT_EQ(g.Cells(3, 0), "Starter");
     EXPECT_EQ(g.Cells(3, 1), "Drugs");
+    EXPECT_EQ(editorFont, ui::FontFace(g.Font().Name)) << "the cell editor shows the grid's font";
 }
 
 // The face and the size in pixels of the font a menu item's caption shows.

@@ -152,6 +152,8 @@ private:
         p->editCol_ = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(r), "vardelo-col"));
         p->editRow_ = std::atoi(path);
         p->editDone_ = false;
+        // In the grid's font, as the cell it stands on.
+        ModifyFont(p->editor_, p->Grid().Font());
         // Runs before the entry's own key handling, which GTK connects later.
         g_signal_connect(editable, "key-press-event", G_CALLBACK(OnEditorKey), p);
         // Runs after the renderer's own focus-out handler, which cancels.
