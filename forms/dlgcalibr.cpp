@@ -26,7 +26,7 @@ void BuildDlgCalibr(ui::TForm& form, TDlgCalibrComponents& c, const ui::THandler
     c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 4, 4, 217, 49);
     c.GroupBox1->SetCaption("Кривая");
     c.Label1 = MakeLabel(form, c.GroupBox1, "Label1", 8, 8, 64, "Назначение");
-    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 80, 4, 129, 21);
+    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 80, 2, 129, 25);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c.ComboCH->Items().Add(item);
     // Only the four channels can be chosen: typed text would leave no
     // channel at all, and the channel indexes the device's reply and the

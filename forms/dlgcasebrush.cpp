@@ -32,8 +32,8 @@ void BuildDlgCaseBrush(ui::TForm& form, const ui::THandlers& h, TDlgCaseBrushCom
 
     c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 8, 4, 185, 50);
     c.GroupBox1->SetCaption("Кривая");
-    c.Label1 = Caption(form, c.GroupBox1, "Label1", 6, 6, 60, "Назначение");
-    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 72, 2, 105, 21);
+    c.Label1 = Caption(form, c.GroupBox1, "Label1", 6, 8, 60, "Назначение");
+    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 72, 2, 105, 25);
     c.ComboCH->SetStyle(ui::csDropDown);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c.ComboCH->Items().Add(item);
 

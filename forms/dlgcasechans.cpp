@@ -17,7 +17,7 @@ void BuildDlgCaseChans(ui::TForm& form, const ui::THandlers& h, TDlgCaseChansCom
 
     // Drop-down with an edit field: it takes typed text that need not name
     // an item, which leaves the item index at -1.
-    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 10, 24, 161, 21);
+    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 10, 24, 161, 25);
     c.ComboCH->SetStyle(ui::csDropDown);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c.ComboCH->Items().Add(item);
 

@@ -15,7 +15,7 @@ void BuildDlgHistParam(ui::TForm& form, TDlgHistParamComponents& c) {
     c.Label1->SetCaption("Назначение");
     // Drop-down with an edit field: it takes typed text that need not name
     // an item, which leaves the item index at -1.
-    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 10, 24, 185, 21);
+    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 10, 22, 185, 25);
     c.ComboCH->SetStyle(ui::csDropDown);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c.ComboCH->Items().Add(item);
 

@@ -24,8 +24,8 @@ void BuildDlgRitmParam(ui::TForm& form, TDlgRitmParamComponents& c) {
 
     c.GroupBox1 = Make<ui::TGroupBox>(form, &form, "GroupBox1", 8, 4, 209, 50);
     c.GroupBox1->SetCaption("Кривая");
-    c.Label1 = Caption(form, c.GroupBox1, "Label1", 6, 6, 60, "Назначение");
-    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 80, 2, 115, 21);
+    c.Label1 = Caption(form, c.GroupBox1, "Label1", 6, 8, 60, "Назначение");
+    c.ComboCH = Make<ui::TComboBox>(form, c.GroupBox1, "ComboCH", 80, 2, 115, 25);
     c.ComboCH->SetStyle(ui::csDropDown);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c.ComboCH->Items().Add(item);
 

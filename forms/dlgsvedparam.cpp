@@ -19,7 +19,7 @@ ui::TCheckBox* Channel(ui::TForm& form, ui::TWinControl* parent, int i, bool che
 }
 
 ui::TComboBox* ChannelCombo(ui::TForm& form, ui::TWinControl* parent, const std::string& name, int32_t top) {
-    ui::TComboBox* c = Make<ui::TComboBox>(form, parent, name, 8, top, 129, 21);
+    ui::TComboBox* c = Make<ui::TComboBox>(form, parent, name, 8, top, 129, 25);
     c->SetStyle(ui::csDropDown);
     for (const char* item : {"Канал 1", "Канал 2", "Канал 3", "Канал 4"}) c->Items().Add(item);
     return c;

@@ -50,7 +50,7 @@ public:
     template <std::size_t N>
     ui::TComboBox* Choice(ui::TWinControl* parent, const std::string& name, int32_t left, int32_t top,
                           int32_t width, const char* const (&items)[N]) {
-        auto* c = Make<ui::TComboBox>(parent, name, left, top, width, 23);
+        auto* c = Make<ui::TComboBox>(parent, name, left, top, width, 25);
         c->SetStyle(ui::csDropDownList);
         for (const char* item : items) c->Items().Add(item);
         return c;
@@ -165,7 +165,7 @@ void BuildDisplayPage(Builder& b, TParamDlgComponents& c) {
     }
 
     ui::TGroupBox* full = b.Group(page, "Полный график", 8, 154, 269, 76);
-    b.Label(full, "Назначение", 8, 6, 70);
+    b.Label(full, "Назначение", 8, 8, 70);
     const char* const channels[] = {"Канал 1", "Канал 2", "Канал 3", "Канал 4"};
     c.ComboFullCH = b.Choice(full, "ComboFullCH", 84, 2, 120, channels);
     b.Label(full, "Min", 8, 34, 26);
@@ -179,34 +179,34 @@ void BuildDisplayPage(Builder& b, TParamDlgComponents& c) {
 
 void BuildAxesPage(Builder& b, TParamDlgComponents& c) {
     ui::TTabSheet* page = c.TabSheet4;
-    ui::TGroupBox* titles = b.Group(page, "Названия", 8, 4, 269, 256);
+    ui::TGroupBox* titles = b.Group(page, "Названия", 8, 4, 269, 264);
     ui::TEdit** xs[] = {&c.EditAxCH1X, &c.EditAxCH2X, &c.EditAxCH3X, &c.EditAxCH4X, &c.EditAxFullX};
     ui::TEdit** ys[] = {&c.EditAxCH1Y, &c.EditAxCH2Y, &c.EditAxCH3Y, &c.EditAxCH4Y, &c.EditAxFullY};
     for (int i = 0; i < 5; ++i) {
         const bool full = i == 4;
         const std::string stem = full ? "EditAxFull" : "EditAxCH" + std::to_string(i + 1);
         ui::TGroupBox* g = b.Group(titles, full ? "Полный график" : Channel(i + 1), 4 + (i % 2) * 130,
-                                   2 + (i / 2) * 60, 122, 56);
+                                   2 + (i / 2) * 66, 122, 64);
         b.Label(g, "X", 6, 4, 10);
         *xs[i] = b.Edit(g, stem + "X", 20, 0, 94);
         b.Label(g, "Y", 6, 28, 10);
         *ys[i] = b.Edit(g, stem + "Y", 20, 24, 94);
     }
-    c.CheckBox4 = b.Check(titles, "CheckBox4", "Метки событий", 8, 186, 200);
-    c.CheckBoxGrid = b.Check(titles, "CheckBoxGrid", "Сетка", 8, 210, 200);
+    c.CheckBox4 = b.Check(titles, "CheckBox4", "Метки событий", 8, 204, 200);
+    c.CheckBoxGrid = b.Check(titles, "CheckBoxGrid", "Сетка", 8, 226, 200);
 }
 
 void BuildAlgorithmsPage(Builder& b, TParamDlgComponents& c) {
     ui::TTabSheet* page = c.TabSheet5;
-    ui::TGroupBox* filters = b.Group(page, "Предварительная фильтрация", 8, 4, 269, 120);
+    ui::TGroupBox* filters = b.Group(page, "Предварительная фильтрация", 8, 4, 269, 124);
     ui::TComboBox** combos[] = {&c.ComboFiltrCh1, &c.ComboFiltrCh2, &c.ComboFiltrCh3, &c.ComboFiltrCh4};
     for (int i = 0; i < 4; ++i) {
-        b.Label(filters, Channel(i + 1), 8, 6 + i * 24, 56);
-        *combos[i] = b.Choice(filters, "ComboFiltrCh" + std::to_string(i + 1), 70, 2 + i * 24, 186,
+        b.Label(filters, Channel(i + 1), 8, 8 + i * 26, 56);
+        *combos[i] = b.Choice(filters, "ComboFiltrCh" + std::to_string(i + 1), 70, 2 + i * 26, 186,
                               kNulFilterItems);
     }
 
-    ui::TGroupBox* smooth = b.Group(page, "Окончательное сглаживание", 8, 128, 269, 118);
+    ui::TGroupBox* smooth = b.Group(page, "Окончательное сглаживание", 8, 132, 269, 118);
     ui::TCheckBox** checks[] = {&c.CheckSmooth1, &c.CheckSmooth2, &c.CheckSmooth3, &c.CheckSmooth4};
     ui::TEdit** ros[] = {&c.EditRo1, &c.EditRo2, &c.EditRo3, &c.EditRo4};
     for (int i = 0; i < 4; ++i) {
@@ -215,17 +215,17 @@ void BuildAlgorithmsPage(Builder& b, TParamDlgComponents& c) {
         *ros[i] = b.Edit(smooth, "EditRo" + n, 110, 2 + i * 24, 146);
     }
 
-    ui::TGroupBox* arrhythmia = b.Group(page, "Время аритмий", 8, 250, 269, 50);
+    ui::TGroupBox* arrhythmia = b.Group(page, "Время аритмий", 8, 254, 269, 50);
     b.Label(arrhythmia, "Считать аритмией давление ниже", 8, 6, 186);
     c.Edit11 = b.Edit(arrhythmia, "Edit11", 198, 2, 60);
 }
 
 void BuildChannelsPage(Builder& b, TParamDlgComponents& c) {
-    ui::TGroupBox* kinds = b.Group(c.TabSheet6, "Назначение", 8, 4, 269, 120);
+    ui::TGroupBox* kinds = b.Group(c.TabSheet6, "Назначение", 8, 4, 269, 124);
     ui::TComboBox** combos[] = {&c.ComboBox1, &c.ComboBox2, &c.ComboBox3, &c.ComboBox4};
     for (int i = 0; i < 4; ++i) {
-        b.Label(kinds, Channel(i + 1), 8, 6 + i * 24, 56);
-        *combos[i] = b.Choice(kinds, "ComboBox" + std::to_string(i + 1), 66, 2 + i * 24, 194, kChTypeItems);
+        b.Label(kinds, Channel(i + 1), 8, 8 + i * 26, 56);
+        *combos[i] = b.Choice(kinds, "ComboBox" + std::to_string(i + 1), 66, 2 + i * 26, 194, kChTypeItems);
     }
 }
 
@@ -241,8 +241,8 @@ void BuildViewPage(Builder& b, TParamDlgComponents& c) {
     const char* const colourLabels[] = {"Фон графиков", "Перо графиков", "Оси, цифры"};
     const char* const colourNames[] = {"ColorBoxBrushGraph", "ColorBoxPenGraph", "ColorBoxAxisGraph"};
     for (int i = 0; i < 3; ++i) {
-        b.Label(look, colourLabels[i], 8, 6 + i * 26, 96);
-        *colours[i] = b.Make<ui::TColorBox>(look, colourNames[i], 110, 2 + i * 26, 150, 23);
+        b.Label(look, colourLabels[i], 8, 8 + i * 26, 96);
+        *colours[i] = b.Make<ui::TColorBox>(look, colourNames[i], 110, 2 + i * 26, 150, 25);
     }
 
     struct FontRow {
@@ -258,11 +258,11 @@ void BuildViewPage(Builder& b, TParamDlgComponents& c) {
     };
     for (int i = 0; i < 2; ++i) {
         ui::TGroupBox* g = b.Group(look, fonts[i].Caption, 4, 84 + i * 62, 257, 56);
-        b.Label(g, "Название", 6, 6, 56);
-        *fonts[i].BoxField = b.Make<ui::TComboBox>(g, fonts[i].Box, 62, 2, 108, 23);
+        b.Label(g, "Название", 6, 8, 56);
+        *fonts[i].BoxField = b.Make<ui::TComboBox>(g, fonts[i].Box, 62, 2, 104, 25);
         (*fonts[i].BoxField)->SetStyle(ui::csDropDown);
-        b.Label(g, "Размер", 174, 6, 40);
-        *fonts[i].SizeField = b.Spin(g, fonts[i].Size, 214, 2, 39, 6, 100);
+        b.Label(g, "Размер", 170, 8, 40);
+        *fonts[i].SizeField = b.Spin(g, fonts[i].Size, 210, 3, 41, 6, 100);
     }
 }
 

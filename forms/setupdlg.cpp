@@ -19,15 +19,15 @@ void BuildSetupDlg(ui::TForm& form, TSetupDlgComponents& c) {
     c.SpinEdit1->SetMaxValue(1000);
     c.SpinEdit1->SetMinValue(0);
 
-    c.Label2 = Make<ui::TLabel>(form, c.GroupBox1, "Label2", 8, 31, 80, 13);
+    c.Label2 = Make<ui::TLabel>(form, c.GroupBox1, "Label2", 8, 33, 80, 13);
     c.Label2->SetCaption("BaudRate");
-    c.ComboBox1 = Make<ui::TComboBox>(form, c.GroupBox1, "ComboBox1", 100, 27, 82, 22);
+    c.ComboBox1 = Make<ui::TComboBox>(form, c.GroupBox1, "ComboBox1", 100, 27, 82, 25);
     c.ComboBox1->SetStyle(ui::csDropDown);
     for (const char* rate : kSetupBaudRates) c.ComboBox1->Items().Add(rate);
 
-    c.Label3 = Make<ui::TLabel>(form, c.GroupBox1, "Label3", 8, 56, 88, 13);
+    c.Label3 = Make<ui::TLabel>(form, c.GroupBox1, "Label3", 8, 59, 88, 13);
     c.Label3->SetCaption("ChannelsQuantity");
-    c.SpinEdit2 = Make<ui::TSpinEdit>(form, c.GroupBox1, "SpinEdit2", 100, 52, 82, 22);
+    c.SpinEdit2 = Make<ui::TSpinEdit>(form, c.GroupBox1, "SpinEdit2", 100, 55, 82, 22);
     c.SpinEdit2->SetMaxValue(8);
     c.SpinEdit2->SetMinValue(1);
 

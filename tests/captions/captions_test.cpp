@@ -1,7 +1,9 @@
 // Every caption of every window description, measured in its control's font
 // as the screen draws it, fits the box the description lays out for it and
-// does not run into the control beside it. The screen's own additions to a
-// caption are those of GTK 2's default theme (see Room below).
+// does not run into the control beside it; every edit, spin edit and combo
+// box is as high as GTK needs to show its text, and stands inside its frame
+// and clear of its neighbours. The screen's own additions are those of
+// GTK 2's default theme (tests/support/gtk_room.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "forms/setupdlg.h"
 #include "tests/mainwindow/program.h"
+#include "tests/support/gtk_room.h"
 #include "ui/comctrls.h"
 #include "ui/grids.h"
 #include "ui/stdctrls.h"
@@ -19,23 +22,8 @@
 namespace {
 
 using namespace ui;
+using namespace gtkroom;
 
-// What the screen puts beside a caption inside its control, in pixels.
-// Check boxes: the indicator (13) with its spacing (3 x 2) and the focus line
-// with its padding (1 + 1) before the text, line and padding after it.
-constexpr int kCheckRoom = 23;
-// Buttons: border, focus line, focus padding and inner border on each side;
-// a default button has one more pixel of frame on each side; a glyph stands
-// 2 pixels before its caption.
-constexpr int kButtonRoom = 10;
-constexpr int kDefaultButtonRoom = 12;
-constexpr int kGlyphSpacing = 2;
-// Group titles: frame thickness and title padding.
-constexpr int kGroupTitleRoom = 10;
-// Tabs: border, frame and focus on each side of the caption; the strip
-// keeps room for its two scroll arrows.
-constexpr int kTabRoom = 12;
-constexpr int kTabArrows = 2 * 16;
 // A caption closer than this to the next control reads as running into it.
 constexpr int kGap = 2;
 
@@ -67,6 +55,28 @@ struct Box {
 
 Box Bounds(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
 
+// The line height of a control's font.
+int Line(const TControl& c) { return Extent(c, "Xy").cy; }
+
+// Where the screen puts the children of a container, in their coordinates:
+// a group box's frame and a page control's tabs take their room on the
+// screen, which may differ from the class library's client area.
+struct Inside {
+    int32_t width, height;
+    bool framed;  // drawn inside a frame line, which a child must not touch
+};
+
+Inside InsideOf(const TWinControl& p) {
+    if (auto* g = dynamic_cast<const TGroupBox*>(&p)) {
+        const int top = g->Caption().empty() ? kFrameLine : std::max(Extent(*g, g->Caption()).cy, kFrameLine);
+        return {g->Width() - 2 * kFrameLine, g->Height() - top - kFrameLine, true};
+    }
+    if (auto* t = dynamic_cast<const TTabSheet*>(&p))
+        if (const TPageControl* pc = t->PageControl())
+            return {pc->Width() - 2 * kFrameLine, pc->Height() - (Line(*pc) + kTabStripRoom) - kFrameLine, true};
+    return {p.ClientWidth(), p.ClientHeight(), false};
+}
+
 class CaptionChecker {
 public:
     // Checks the controls of `parent` and, inside them, theirs.
@@ -84,6 +94,13 @@ public:
 
 private:
     void CheckOne(const TControl& c) {
+        if (auto* e = dynamic_cast<const TEdit*>(&c)) {
+            CheckField(*e, EntryHeight(Line(*e)));
+        } else if (auto* s = dynamic_cast<const TSpinEdit*>(&c)) {
+            CheckField(*s, EntryHeight(Line(*s)));
+        } else if (auto* cb = dynamic_cast<const TComboBox*>(&c)) {
+            CheckField(*cb, cb->Style() == csDropDownList ? ListHeight(Line(*cb)) : ComboEntryHeight(Line(*cb)));
+        }
         if (auto* l = dynamic_cast<const TLabel*>(&c)) {
             CheckLabel(*l, l->Caption());
         } else if (auto* b = dynamic_cast<const TCheckBox*>(&c)) {
@@ -113,6 +130,41 @@ private:
                                                std::to_string(grid->ColWidths(col)));
                 }
         }
+    }
+
+    // An edit, spin edit or combo box: as high as GTK needs, inside its
+    // parent (off a frame line by kGap), and off every other control there.
+    void CheckField(const TControl& c, int need) {
+        const std::string what = "[" + c.Name() + "]";
+        if (c.Height() < need)
+            Fault(c, what, "is " + std::to_string(c.Height()) + " high, GTK needs " + std::to_string(need));
+        const TWinControl* parent = c.Parent();
+        if (!parent) return;
+        const Inside in = InsideOf(*parent);
+        const int margin = in.framed ? kGap : 0;
+        const Box b = Bounds(c);
+        if (b.left < margin || b.top < 0 || b.right > in.width - margin || b.bottom > in.height - margin)
+            Fault(c, what, "at " + std::to_string(b.left) + "," + std::to_string(b.top) + ".." +
+                               std::to_string(b.right) + "," + std::to_string(b.bottom) + " leaves " +
+                               (in.framed ? "the inside of its frame, " : "its parent, ") +
+                               std::to_string(in.width) + " x " + std::to_string(in.height));
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            const TControl& o = *parent->Controls(i);
+            if (&o == &c || !o.Visible() || dynamic_cast<const TTabSheet*>(&o) || dynamic_cast<const TBevel*>(&o))
+                continue;
+            if (b.Meets(ShownBox(o))) Fault(c, what, "runs into " + o.Name());
+        }
+    }
+
+    // The box a control takes on the screen: a left-justified one-line
+    // label is as wide and high as its text.
+    static Box ShownBox(const TControl& c) {
+        if (auto* l = dynamic_cast<const TLabel*>(&c))
+            if (l->Alignment() == taLeftJustify && !l->WordWrap() && !l->Caption().empty()) {
+                const TSize t = Extent(*l, l->Caption());
+                return {l->Left(), l->Top(), l->Left() + t.cx, l->Top() + t.cy};
+            }
+        return Bounds(c);
     }
 
     // A left-justified one-line label is as wide as its text; any other

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/frame.h"
 #include "tests/gui/display.h"
 #include "tests/support/fresh_folder.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
+#include "workstation/dlgcalibr.h"
 #include "workstation/dlgtimeline.h"
 #include "workstation/paramdlg.h"
 
@@ -35,7 +37,13 @@ void CellPoint(TStringGrid& grid, int col, int row, int& sx, int& sy) {
     sy += r.y + r.height / 2;
 }
 
+// A click on a cell, scrolled into sight first as a person would.
 void ClickCell(TStringGrid& grid, int col, int row) {
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_scroll_to_cell(view, path, gtk_tree_view_get_column(view, col), FALSE, 0, 0);
+    gtk_tree_path_free(path);
+    Settle(100);
     int sx = 0, sy = 0;
     CellPoint(grid, col, row, sx, sy);
     PointAt(sx, sy);
@@ -117,6 +125,246 @@ TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
     EXPECT_EQ(g.Cells(3, 0), "Stop");
     EXPECT_EQ(g.Cells(1, 1), "3");
     EXPECT_EQ(g.Cells(3, 1), "End");
+}
+
+// Whether the grid's tree view has the keyboard focus (a cell editor inside
+// it does not count).
+bool GridHasFocus(TStringGrid& grid) { return gtk_widget_has_focus(gtk_bin_get_child(GTK_BIN(W(grid)))); }
+
+TEST_F(RealInput, InEveryEditableGridTabTakesTheTypedValueAndMovesOn) {
+    // The calibration points have no Tab navigation of their own; the
+    // volume table and the events have.
+    TDlgCalibr calibration(nullptr);
+    calibration.StringGrid1->SetRowCount(2);
+    TParamDlg settings(nullptr);
+    settings.PageControl1->SetActivePageIndex(1);
+    EventEditor events;
+    const struct {
+        const char* name;
+        TForm& dlg;
+        TStringGrid& grid;
+    } grids[] = {
+        {"calibration points", calibration, *calibration.StringGrid1},
+        {"volume table", settings, *settings.StringGrid},
+        {"events", events.dlg, events.grid},
+    };
+    for (const auto& t : grids) {
+        TStringGrid& g = t.grid;
+        const int last = g.ColCount() - 1;
+        bool leftTheGrid = false;
+        Later steps(300, [&] {
+            Settle();
+            ClickCell(g, 1, 0);
+            Type("10");
+            Key("Tab");
+            Type("100");
+            Key("Return");
+            // Past the last cell Tab takes the text and leaves the grid.
+            ClickCell(g, last, g.RowCount() - 1);
+            Type("7");
+            Key("Tab");
+            leftTheGrid = !GridHasFocus(g);
+            Key("Escape");
+        });
+        t.dlg.ShowModal();
+        EXPECT_EQ(g.Cells(1, 0), "10") << t.name;
+        EXPECT_EQ(g.Cells(2, 0), "100") << t.name;
+        EXPECT_EQ(g.Cells(last, g.RowCount() - 1), "7") << t.name;
+        EXPECT_TRUE(leftTheGrid) << t.name;
+    }
+}
+
+TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
+    EventEditor e;
+    TStringGrid& g = e.grid;
+    int popups = -1;
+    std::string editorFont;
+    Later steps(300, [&] {
+        Settle();
+        // On a chosen cell, the tree view's search box would open and take
+        // the next key.
+        ClickCell(g, 1, 1);
+        Key("ctrl+f");
+        popups = 0;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next)
+            if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && GTK_WINDOW(l->data)->type == GTK_WINDOW_POPUP) ++popups;
+        g_list_free(tops);
+        Type("9");
+        Key("Return");
+        // The editor opens with the cell's text and the caret after it.
+        ClickCell(g, 3, 0);
+        Key("F2");
+        GtkWidget* editor = gtk_window_get_focus(GTK_WINDOW(W(e.dlg)));
+        ASSERT_TRUE(editor && GTK_IS_ENTRY(editor));
+        editorFont = pango_font_description_get_family(editor->style->font_desc);
+        Type("er");
+        Key("Return");
+        int sx = 0, sy = 0;
+        CellPoint(g, 3, 1, sx, sy);
+        PointAt(sx, sy);
+        Xdo("click --repeat 2 --delay 80 1");
+        Settle(150);
+        Type("s");
+        Key("Return");
+        Key("Escape");
+    });
+    e.dlg.ShowModal();
+    EXPECT_EQ(popups, 0) << "a window opened over the grid";
+    EXPECT_EQ(g.Cells(1, 1), "9");
+    EXPECT_EQ(g.Cells(3, 0), "Starter");
+    EXPECT_EQ(g.Cells(3, 1), "Drugs");
+    EXPECT_EQ(editorFont, ui::FontFace(g.Font().Name)) << "the cell editor shows the grid's font";
+}
+
+// The face and the size in pixels of the font a menu item's caption shows.
+std::string CaptionFont(TMenuItem& item) {
+    auto* peer = dynamic_cast<ui::gtk::MenuItemPeer*>(item.Peer());
+    if (!peer) return "no peer";
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(peer->Widget()));
+    if (!label || !GTK_IS_LABEL(label)) return "no caption";
+    const PangoFontDescription* d = label->style->font_desc;
+    return std::string(pango_font_description_get_family(d)) + " " +
+           std::to_string(pango_font_description_get_size(d) / PANGO_SCALE);
+}
+
+TEST_F(RealInput, OneClickRunsAMenuBarCommandAndMenusShowTheWindowFont) {
+    TForm main(nullptr);
+    main.SetFont(forms::kWindowFont);
+    main.SetBounds(40, 40, 400, 200);
+    TMainMenu menu(&main);
+    TPopupMenu charts(&main);
+    // Items after their menus, which would free them first.
+    TMenuItem file(&main), exit(&main), about(&main), copy(&main);
+    file.SetCaption("Файл");
+    exit.SetCaption("Выход");
+    file.Add(&exit);
+    about.SetCaption("О Программе");
+    menu.Items().Add(&file);
+    menu.Items().Add(&about);
+    main.SetMenu(&menu);
+    TImage chart(&main);
+    chart.SetParent(&main);
+    chart.SetBounds(0, 0, 400, 150);
+    copy.SetCaption("Копировать");
+    charts.Items().Add(&copy);
+    chart.SetPopupMenu(&charts);
+    // The command opens a modal window, as the about box is.
+    TForm box(nullptr);
+    box.SetBounds(100, 100, 200, 80);
+    TButton ok(&box);
+    ok.SetParent(&box);
+    ok.SetBounds(60, 30, 75, 25);
+    ok.SetModalResult(mrOk);
+    int runs = 0;
+    about.OnClick = [&](TObject*) {
+        ++runs;
+        Later press(400, [&] { ClickOn(W(ok)); });
+        box.ShowModal();
+    };
+    main.Show();
+    Settle(300);
+
+    auto* aboutPeer = dynamic_cast<ui::gtk::MenuItemPeer*>(about.Peer());
+    ASSERT_NE(aboutPeer, nullptr);
+    ClickOn(aboutPeer->Widget());
+    Settle(800);
+    EXPECT_EQ(runs, 1) << "one click on the bar's command";
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    // The keyboard's way runs it as well (the pointer first leaves the
+    // place it will be moved to).
+    PointAt(W(chart), 10, 10);
+    Key("F10");
+    Key("Right");
+    Key("Return");
+    Settle(800);
+    EXPECT_EQ(runs, 2) << "F10, Right, Enter";
+
+    const std::string window = ui::FontFace(forms::kWindowFont.Name) + " " +
+                               std::to_string(int(ui::FontPixels(forms::kWindowFont.Size)));
+    EXPECT_EQ(CaptionFont(file), window);
+    EXPECT_EQ(CaptionFont(about), window);
+    EXPECT_EQ(CaptionFont(exit), window);
+    ClickAt(W(chart), 200, 75, 3);
+    EXPECT_EQ(CaptionFont(copy), window);
+    Key("Escape");
+}
+
+// Whether a hint is on the screen.
+bool HintShown() {
+    bool shown = false;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_WINDOW(l->data)->type == GTK_WINDOW_POPUP && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
+            std::string(gtk_widget_get_name(GTK_WIDGET(l->data))) == "gtk-tooltip")
+            shown = true;
+    g_list_free(tops);
+    return shown;
+}
+
+TEST_F(RealInput, AToolButtonsHintGoesWhenTheWindowItOpensComesOverIt) {
+    // The main window's place, menu bar and tool bar.
+    TForm main(nullptr);
+    main.SetFont(forms::kWindowFont);
+    TMainMenu menu(&main);
+    TMenuItem file(&main);
+    file.SetCaption("Файл");
+    menu.Items().Add(&file);
+    main.SetMenu(&menu);
+    main.SetBounds(204, 0, 817, 300);
+    Application.SetMainForm(&main);
+    TImageList images(&main);
+    images.Add(TBitmap(16, 16));
+    TToolBar bar(&main);
+    bar.SetParent(&main);
+    bar.SetBounds(0, 0, 400, 28);
+    bar.SetImages(&images);
+    TToolButton open(&main), param(&main);
+    open.SetParent(&bar);
+    open.SetImageIndex(0);
+    open.SetHint("Открыть");
+    param.SetParent(&bar);
+    param.SetImageIndex(0);
+    param.SetHint("Параметры");
+    TOpenDialog files(&main);
+    // A modal window over the tool bar from the second button on, as the
+    // settings dialog may stand.
+    TForm dlg(nullptr);
+    dlg.SetPosition(poDesigned);
+    bool hintOverWindow = true, hintOverDialog = true, hintBehind = true;
+    open.OnClick = [&](TObject*) {
+        Later look(1500, [&] {
+            hintOverDialog = HintShown();
+            Key("Escape");
+        });
+        files.Execute();
+    };
+    param.OnClick = [&](TObject*) {
+        Later look(1500, [&] {
+            hintOverWindow = HintShown();
+            // Resting on a button of the window behind shows no hint either.
+            PointAt(W(open), 8, 8);
+            Settle(1500);
+            hintBehind = HintShown();
+            dlg.Close();
+        });
+        int x = 0, y = 0;
+        ScreenPoint(W(open), W(open)->allocation.width + 2, 0, x, y);
+        dlg.SetBounds(x, y - 20, 300, 200);
+        dlg.ShowModal();
+    };
+    main.Show();
+    Settle(300);
+    for (TToolButton* b : {&open, &param}) {
+        PointAt(W(*b), 8, 8);
+        ASSERT_TRUE(SettleUntil(HintShown, 3000)) << b->Hint() << ": no hint while the pointer rests";
+        Settle(1000);
+        Click();
+        Settle(300);
+    }
+    EXPECT_FALSE(hintOverDialog) << "over the file dialog";
+    EXPECT_FALSE(hintOverWindow) << "over the modal window";
+    EXPECT_FALSE(hintBehind) << "from the window behind the modal one";
 }
 
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {

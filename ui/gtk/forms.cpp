@@ -210,13 +210,14 @@ void FormPeer::BuildMenu() {
     }
     TMainMenu* m = Form().Menu();
     if (!m || m->Items().Count() == 0) return;
-    menubar_ = gtk_menu_bar_new();
-    TMenuItem& root = m->Items();
-    for (int i = 0; i < root.Count(); ++i)
-        gtk_menu_shell_append(GTK_MENU_SHELL(menubar_), BuildMenuItem(*root.Items(i), m->Images(), true));
+    menubar_ = BuildMenuBar(*m, Form().Font());
     gtk_widget_set_size_request(menubar_, -1, kMenuBarHeight);
     gtk_box_pack_start(GTK_BOX(vbox_), menubar_, FALSE, FALSE, 0);
     gtk_widget_show(menubar_);
+}
+
+void FormPeer::ApplyFont() {
+    if (menubar_) ModifyMenuFont(menubar_, Form().Font());
 }
 
 void FormPeer::ApplySize() {
@@ -325,6 +326,7 @@ void FormPeer::Update(int what) {
             }
             gtk_widget_show(widget_);
             gtk_window_present(Window());
+            if (f.Modal()) HideHintsBehind();
         }
         break;
     case chMenu:
@@ -337,6 +339,7 @@ void FormPeer::Update(int what) {
         ApplySize();
         break;
     case chModal: ApplyModal(); break;
+    case chFont: ApplyFont(); break;
     case chEnabled: gtk_widget_set_sensitive(widget_, f.Enabled()); break;
     default: break;
     }

@@ -15,12 +15,17 @@ namespace {
 // String grid: a tree view over a list store of text columns, plus one
 // colour column for the fixed cells.
 //
-// Keyboard, as in the class library's grids: a printable key on the current
-// editable cell starts editing it with that key; Enter commits; Escape in a
-// cell editor cancels that cell's edit only; with goTabs, Tab and Shift+Tab
-// commit and move to the next or previous cell, leaving the grid past its
-// last or first cell. Whatever is typed in a cell editor reaches the grid
-// however the editor loses the focus (GTK 2 itself drops the text then).
+// Keyboard and mouse, as in the class library's grids: a printable key on
+// the current editable cell starts editing it with that key, F2 and a
+// double-click start editing with the cell's text; Enter commits; Escape in
+// a cell editor cancels that cell's edit only. Tab and Shift+Tab in a cell
+// editor commit and move to the next or previous editable cell in every
+// editable grid, leaving the grid past its last or first cell, so that the
+// next keys never land in the cell just left; outside an editor they walk
+// the cells only with goTabs. Whatever is typed in a cell editor reaches the
+// grid however the editor loses the focus (GTK 2 itself drops the text
+// then). The tree view's search box never opens: its key binding (Ctrl+F)
+// opens it even with searching off.
 
 class GridPeer : public ControlPeer {
 public:
@@ -34,6 +39,8 @@ public:
         gtk_widget_show(view_);
         g_signal_connect(view_, "cursor-changed", G_CALLBACK(OnCursor), this);
         g_signal_connect(view_, "key-press-event", G_CALLBACK(OnViewKey), this);
+        g_signal_connect(view_, "button-press-event", G_CALLBACK(OnViewPress), this);
+        g_signal_connect(view_, "start-interactive-search", G_CALLBACK(OnSearch), nullptr);
         Attach(sw);
         Block b(*this);
         Rebuild();
@@ -145,6 +152,8 @@ private:
         p->editCol_ = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(r), "vardelo-col"));
         p->editRow_ = std::atoi(path);
         p->editDone_ = false;
+        // In the grid's font, as the cell it stands on.
+        ModifyFont(p->editor_, p->Grid().Font());
         // Runs before the entry's own key handling, which GTK connects later.
         g_signal_connect(editable, "key-press-event", G_CALLBACK(OnEditorKey), p);
         // Runs after the renderer's own focus-out handler, which cancels.
@@ -166,7 +175,7 @@ private:
             p->editDone_ = true;  // GTK cancels the edit; the cell keeps its text
             return FALSE;
         }
-        if (IsTab(e) && p->Grid().Options().Contains(goTabs)) {
+        if (IsTab(e)) {
             int col = p->editCol_, row = p->editRow_;
             // Ends the edit as Enter does: the renderer reports the text.
             gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(w));
@@ -199,18 +208,56 @@ private:
         p->CursorCell(col, row);
         if (IsTab(e) && g.Options().Contains(goTabs) && row >= 0)
             return p->MoveFrom(col, row, !(e->state & GDK_SHIFT_MASK));
+        if (e->keyval == GDK_F2 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
+            if (p->Editable(col, row)) p->OpenEditor(col, row, {});
+            return TRUE;
+        }
         guint32 u = gdk_keyval_to_unicode(e->keyval);
         if (u < 0x20 || u == 0x7F || (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))) return FALSE;
-        if (row < 0 || !g.Options().Contains(goEditing) || col < g.FixedCols() || row < g.FixedRows()) return TRUE;
+        if (!p->Editable(col, row)) return TRUE;
         char utf8[8] = {};
         g_unichar_to_utf8(u, utf8);
-        p->firstKey_ = utf8;
-        p->SetCursor(col, row, true);
-        // An editor that started took the key as its text (and the key with
-        // it): the caret goes after it.
-        if (p->firstKey_.empty() && p->editor_) gtk_editable_set_position(GTK_EDITABLE(p->editor_), -1);
-        p->firstKey_.clear();
+        p->OpenEditor(col, row, utf8);
         return TRUE;
+    }
+
+    // A double-click on an editable cell opens its editor.
+    static gboolean OnViewPress(GtkWidget* w, GdkEventButton* e, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        if (e->type != GDK_2BUTTON_PRESS || e->button != 1 || e->window != gtk_tree_view_get_bin_window(GTK_TREE_VIEW(w)))
+            return FALSE;
+        GtkTreePath* path = nullptr;
+        GtkTreeViewColumn* column = nullptr;
+        if (!gtk_tree_view_get_path_at_pos(GTK_TREE_VIEW(w), int(e->x), int(e->y), &path, &column, nullptr, nullptr))
+            return FALSE;
+        const int row = gtk_tree_path_get_indices(path)[0];
+        gtk_tree_path_free(path);
+        GList* cols = gtk_tree_view_get_columns(GTK_TREE_VIEW(w));
+        const int col = g_list_index(cols, column);
+        g_list_free(cols);
+        if (!p->Editable(col, row)) return FALSE;
+        p->OpenEditor(col, row, {});
+        return TRUE;
+    }
+    static gboolean OnSearch(GtkTreeView* view, gpointer) {
+        g_signal_stop_emission_by_name(view, "start-interactive-search");
+        return TRUE;
+    }
+    bool Editable(int col, int row) {
+        TStringGrid& g = Grid();
+        return row >= 0 && col >= 0 && g.Options().Contains(goEditing) && col >= g.FixedCols() &&
+               row >= g.FixedRows() && col < g.ColCount() && row < g.RowCount();
+    }
+
+    // Opens the editor of a cell with `text` in place of the cell's own when
+    // one is given, and the caret after the text: nothing is selected that
+    // the next key would replace.
+    void OpenEditor(int col, int row, const std::string& text) {
+        firstKey_ = text;
+        GtkWidget* before = editor_;
+        SetCursor(col, row, true);
+        firstKey_.clear();
+        if (editor_ && editor_ != before) gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
     }
 
     void CursorCell(int& col, int& row) {

@@ -116,9 +116,26 @@ ControlPeer* ControlPeer::ParentPeer() const {
     return p ? dynamic_cast<ControlPeer*>(p->Peer()) : nullptr;
 }
 
+namespace {
+
+// A window that a modal window or an open menu stands over shows no hints:
+// GTK would show them over the window in front (its own tooltips come back
+// as the pointer crosses into a window that opens over them).
+gboolean OnQueryHint(GtkWidget* w, gint, gint, gboolean, GtkTooltip*, gpointer) {
+    GtkWidget* grab = gtk_grab_get_current();
+    if (!grab || grab == w || gtk_widget_is_ancestor(w, grab)) return FALSE;
+    g_signal_stop_emission_by_name(w, "query-tooltip");
+    return FALSE;
+}
+
+}  // namespace
+
+void HideHintsBehind() { gtk_tooltip_trigger_tooltip_query(gdk_display_get_default()); }
+
 void ControlPeer::Attach(GtkWidget* w) {
     widget_ = w;
     g_object_ref_sink(w);
+    g_signal_connect(w, "query-tooltip", G_CALLBACK(OnQueryHint), nullptr);
     Block b(*this);
     if (ControlPeer* parent = ParentPeer()) parent->AddChild(*this);
     ApplySize();

@@ -26,6 +26,10 @@ GdkColor ToGdkColor(TColor c);
 void ModifyFont(GtkWidget* w, const TFont& font);
 TShiftState ShiftFromState(guint state);
 
+// Asks the hint on the screen again, which takes it away when a modal window
+// or a menu now stands over its control.
+void HideHintsBehind();
+
 // A glyph as an image widget; nullptr when there is none.
 GtkWidget* GlyphImage(const TBitmap& glyph, int numGlyphs);
 
@@ -182,6 +186,10 @@ private:
 // Builds the GTK item of a menu item with its sub-menu, and gives every
 // item on the way its peer.
 GtkWidget* BuildMenuItem(TMenuItem& item, TImageList* images, bool topLevel);
+// Builds the menu bar of a main menu in a window's font.
+GtkWidget* BuildMenuBar(TMainMenu& menu, const TFont& font);
+// Gives a menu bar or a menu, its items and their sub-menus the font.
+void ModifyMenuFont(GtkWidget* shell, const TFont& font);
 
 // Asks the window manager for the frame, title-bar buttons and functions
 // of a border style with its icons. The window type is set only before the
@@ -212,7 +220,8 @@ public:
 
 protected:
     void ApplySize() override;
-    void ApplyFont() override {}
+    // The window's font reaches its menu bar; its controls have their own.
+    void ApplyFont() override;
 
 private:
     void BuildMenu();

@@ -247,6 +247,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
+    HideHintsBehind();
     while (!st.done && !Application.Terminated()) Application.HandleMessage();
     g_signal_handler_disconnect(dialog, h);
     g_signal_handler_disconnect(dialog, del);

@@ -8,6 +8,14 @@ namespace ui::gtk {
 
 namespace {
 
+// The font of the window a pop-up menu is shown on.
+const TFont* WindowFontOf(TPopupMenu& m) {
+    for (auto* c = dynamic_cast<TControl*>(m.PopupComponent); c; c = c->Parent())
+        if (auto* f = dynamic_cast<TForm*>(c)) return &f->Font();
+    if (auto* f = dynamic_cast<TForm*>(m.Owner())) return &f->Font();
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Pop-up menus
 
@@ -25,6 +33,7 @@ public:
             GtkWidget* w = BuildMenuItem(*root.Items(i), menu_.Images(), false);
             gtk_menu_shell_append(GTK_MENU_SHELL(gtk_), w);
         }
+        if (const TFont* font = WindowFontOf(menu_)) ModifyMenuFont(gtk_, *font);
         gtk_menu_popup(GTK_MENU(gtk_), nullptr, nullptr, nullptr, nullptr, 3, gtk_get_current_event_time());
     }
 
@@ -85,6 +94,43 @@ static void OnMenuActivate(GtkMenuItem*, gpointer data) {
     // GTK toggled a check item already; the item's own Checked decides.
     peer->Update(chChecked);
     Deliver([item] { item->Click(); });
+}
+
+void ModifyMenuFont(GtkWidget* shell, const TFont& font) {
+    ModifyFont(shell, font);
+    GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* l = items; l; l = l->next)
+        if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data))) ModifyMenuFont(sub, font);
+    g_list_free(items);
+}
+
+namespace {
+
+// GTK leaves a menu bar's item without a sub-menu selected after a click
+// shorter than its menu timeout, and runs it only at a second click or a
+// long press; a command item on the bar runs at the release of the click
+// that chose it, as F10 and Enter run it.
+gboolean OnMenuBarRelease(GtkWidget* bar, GdkEventButton* e, gpointer) {
+    GtkMenuShell* shell = GTK_MENU_SHELL(bar);
+    GtkWidget* item = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(e));
+    while (item && !(GTK_IS_MENU_ITEM(item) && gtk_widget_get_parent(item) == bar)) item = gtk_widget_get_parent(item);
+    if (!item || e->button != 1 || shell->active_menu_item != item || gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)) ||
+        !gtk_widget_is_sensitive(item))
+        return FALSE;
+    gtk_menu_shell_activate_item(shell, item, TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
+GtkWidget* BuildMenuBar(TMainMenu& menu, const TFont& font) {
+    GtkWidget* bar = gtk_menu_bar_new();
+    TMenuItem& root = menu.Items();
+    for (int i = 0; i < root.Count(); ++i)
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar), BuildMenuItem(*root.Items(i), menu.Images(), true));
+    g_signal_connect(bar, "button-release-event", G_CALLBACK(OnMenuBarRelease), nullptr);
+    ModifyMenuFont(bar, font);
+    return bar;
 }
 
 GtkWidget* BuildMenuItem(TMenuItem& item, TImageList* images, bool topLevel) {
