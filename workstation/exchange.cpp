@@ -210,7 +210,7 @@ void TExchange::Run() {
                 *state_.LastSampleTime = static_cast<double>(last) / 1000.0;
                 std::lock_guard<std::mutex> lock(mutex_);
                 queue_.push_back({last, out, settings.a, settings.b});
-                wake = t0Us_ + now - lastTakeUs_ >= TakePeriodUs;
+                wake = t0Us_ + now - lastTakeUs_ >= TakeAfterUs;
             } catch (const rec::EFileError& e) {
                 // A record written in part would shift the stop time off the
                 // end, so the file goes back to its last whole record.

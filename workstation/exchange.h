@@ -93,10 +93,12 @@ public:
     // full waits, and its ticks are lost as they were when the window's
     // thread ticked and was held.
     static constexpr std::size_t Capacity = 4096;
-    // The window's thread is woken to take the samples about as often as
-    // the pictures reach the screen: by the first sample recorded this long
-    // after it took the ones before, not by every sample.
-    static constexpr int64_t TakePeriodUs = 30000;
+    // The window's thread takes the samples by itself each time it wakes to
+    // repaint the pictures (about every 30 ms while a trace moves on the
+    // screen). Only where nothing is repainted (no display, the charts
+    // hidden, no pixel changed) does the thread wake it: by the first sample
+    // recorded this long after it took the ones before.
+    static constexpr int64_t TakeAfterUs = 250000;
 
     // Starts the thread; its first tick falls due `interval` ms after t0Us
     // (the monotonic clock in microseconds at the recording's start).
@@ -111,8 +113,7 @@ public:
 
     // In the window's thread. The samples recorded since the last call, in
     // order. The thread wakes the application (ui::TApplication::Wake) when
-    // there are some to take, at most about every TakePeriodUs, and when it
-    // has ended on its own.
+    // some have waited TakeAfterUs, and when it has ended on its own.
     std::vector<TSample> Take();
     // Why the thread ended on its own, if it did.
     TExchangeFault Fault() const;
