@@ -204,6 +204,15 @@ void AsExchangeThread() {
     ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
+// This thread's voluntary context switches: its sleeps, each ended by a
+// wake-up.
+uint64_t OwnWakeups() {
+    std::ifstream status("/proc/thread-self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::strtoull(line.c_str() + 24, nullptr, 10);
+    return 0;
+}
+
 int64_t MonotonicUs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -241,6 +250,7 @@ int BareClient(const Options& o) {
     std::vector<int64_t> exchanges;
     exchanges.reserve(size_t(o.seconds * 1000.0 / o.interval) + 16);
     const double cpu0 = CpuSeconds();
+    const uint64_t wakeups0 = OwnWakeups();
     const int64_t t0 = MonotonicUs();
     const int64_t endUs = t0 + int64_t(o.seconds * 1e6);
     int64_t last = 0;  // ms: when the previous tick fired
@@ -279,6 +289,7 @@ int BareClient(const Options& o) {
         last = (now - t0) / 1000;
     }
     const double cpu = CpuSeconds() - cpu0, wall = double(MonotonicUs() - t0) / 1e6;
+    const uint64_t wakeups = OwnWakeups() - wakeups0;
     {
         std::lock_guard<std::mutex> lock(m);
         done = true;
@@ -287,7 +298,7 @@ int BareClient(const Options& o) {
     sync.join();
     ::close(out);
     ::close(fd);
-    std::printf("%.6f %.6f\n", cpu, wall);
+    std::printf("%.6f %.6f %llu\n", cpu, wall, (unsigned long long)wakeups);
     for (int64_t x : exchanges) std::printf("%lld\n", (long long)x);
     return 0;
 }
@@ -570,8 +581,12 @@ Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the bare client failed");
     std::istringstream in(text);
-    in >> run.cpu >> run.wall;
+    unsigned long long wakeups = 0;
+    in >> run.cpu >> run.wall >> wakeups;
     for (long long x; in >> x;) run.exchangeUs.push_back(x);
+    // The CPU is the whole client's; the wake-ups are those of its ticks'
+    // thread (its sync thread wakes once a second besides).
+    run.threads.push_back({"ticks", 100.0 * run.cpu / std::max(run.wall, 1e-9), double(wakeups) / std::max(run.wall, 1e-9)});
     run.times = RecordTimes(path);
     if (!run.times.empty()) run.times.erase(run.times.begin());
     return run;
@@ -697,16 +712,18 @@ void Compare(const Options& o, const std::vector<Run>& program, const std::vecto
         std::printf("| %s | %s | %s | %s | %s |\n", row.name, Spread(pv, row.format).c_str(),
                     Spread(bv, row.format).c_str(), Spread(ratio, "%.3f").c_str(), Spread(diff, row.format).c_str());
     }
-    // The program's threads, by name, over the pairs.
-    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> threads;
-    for (const Run& r : program)
-        for (const ThreadFigure& t : r.threads) {
-            threads[t.name].first.push_back(t.cpuPct);
-            threads[t.name].second.push_back(t.wakeups);
-        }
-    for (const auto& [name, v] : threads)
-        std::printf("| program's %s thread: CPU %%, wake-ups/s | %s; %s | | | |\n", name.c_str(),
-                    Spread(v.first, "%.2f").c_str(), Spread(v.second, "%.1f").c_str());
+    // The threads, by name, over the pairs.
+    for (const auto& [who, runs] : {std::pair{"program's", &program}, std::pair{"bare client's", &bare}}) {
+        std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> threads;
+        for (const Run& r : *runs)
+            for (const ThreadFigure& t : r.threads) {
+                threads[t.name].first.push_back(t.cpuPct);
+                threads[t.name].second.push_back(t.wakeups);
+            }
+        for (const auto& [name, v] : threads)
+            std::printf("| %s %s thread: CPU %%, wake-ups/s | %s; %s | | | |\n", who, name.c_str(),
+                        Spread(v.first, "%.2f").c_str(), Spread(v.second, "%.1f").c_str());
+    }
 }
 
 }  // namespace
