@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ui/gtk/gtkwidgetset_internal.h"
 
@@ -98,6 +99,22 @@ bool TakesRaster(GtkWidget* w) {
            v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
 }
 
+// The region's rectangles within the raster, none empty.
+std::vector<GdkRectangle> RasterRectangles(const GdkRegion* region, const TBitmap& b) {
+    GdkRectangle* rects = nullptr;
+    gint n = 0;
+    gdk_region_get_rectangles(region, &rects, &n);
+    std::vector<GdkRectangle> within;
+    for (gint i = 0; i < n; ++i) {
+        const int x0 = std::max(rects[i].x, 0), y0 = std::max(rects[i].y, 0);
+        const int x1 = std::min(rects[i].x + rects[i].width, b.Width());
+        const int y1 = std::min(rects[i].y + rects[i].height, b.Height());
+        if (x0 < x1 && y0 < y1) within.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    g_free(rects);
+    return within;
+}
+
 // Puts the exposed part of an opaque picture on the window as it is: the
 // raster is already in the layout of a 24-bit true-colour screen, so the
 // pixels go as they are, with no copy into a shared-memory image and no
@@ -115,18 +132,9 @@ bool PutRaster(GtkWidget* w, GdkGC* gc, const GdkRegion* region, const TBitmap& 
         // The raster's words are in this machine's order; Xlib turns them
         // round for a server of the other.
         image->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
-        GdkRectangle* rects = nullptr;
-        gint n = 0;
-        gdk_region_get_rectangles(region, &rects, &n);
-        for (gint i = 0; i < n; ++i) {
-            const int x0 = std::max(rects[i].x, 0), y0 = std::max(rects[i].y, 0);
-            const int x1 = std::min(rects[i].x + rects[i].width, b.Width());
-            const int y1 = std::min(rects[i].y + rects[i].height, b.Height());
-            if (x0 < x1 && y0 < y1)
-                XPutImage(dpy, GDK_WINDOW_XID(w->window), GDK_GC_XGC(gc), image, x0, y0, x0, y0, unsigned(x1 - x0),
-                          unsigned(y1 - y0));
-        }
-        g_free(rects);
+        for (const GdkRectangle& r : RasterRectangles(region, b))
+            XPutImage(dpy, GDK_WINDOW_XID(w->window), GDK_GC_XGC(gc), image, r.x, r.y, r.x, r.y, unsigned(r.width),
+                      unsigned(r.height));
     }
     image->data = nullptr;  // the raster stays the bitmap's
     XDestroyImage(image);
@@ -149,8 +157,7 @@ std::unique_ptr<PictureLink> PictureLink::Open() {
     for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
         if (f.data->depth == 24) fits = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
     if (!fits) return nullptr;
-    // In units of four bytes; the header of a request to put an image takes
-    // 24 bytes (28 with the long form).
+    // Given in units of four bytes.
     link->maxBytes_ = uint32_t(std::min<uint64_t>(uint64_t(xcb_get_maximum_request_length(link->c_)) * 4, 1u << 24));
     if (link->maxBytes_ < 4096 || xcb_connection_has_error(link->c_)) return nullptr;
     return link;
@@ -168,27 +175,21 @@ bool PictureLink::Put(GtkWidget* w, const GdkRegion* region, const TBitmap& b) {
         gc_ = xcb_generate_id(c_);
         xcb_create_gc(c_, gc_, window, 0, nullptr);
     }
-    GdkRectangle* rects = nullptr;
-    gint n = 0;
-    gdk_region_get_rectangles(region, &rects, &n);
-    for (gint i = 0; i < n; ++i) {
-        const int x0 = std::max(rects[i].x, 0), y0 = std::max(rects[i].y, 0);
-        const int x1 = std::min(rects[i].x + rects[i].width, b.Width());
-        const int y1 = std::min(rects[i].y + rects[i].height, b.Height());
-        if (x0 >= x1 || y0 >= y1) continue;
-        const size_t rowBytes = size_t(x1 - x0) * 4;
+    for (const GdkRectangle& rect : RasterRectangles(region, b)) {
+        const size_t rowBytes = size_t(rect.width) * 4;
+        // As many rows a request as the server takes (its header is 28 bytes
+        // at most).
         const int band = int(std::max<size_t>(1, (maxBytes_ - 64) / rowBytes));
-        for (int y = y0; y < y1; y += band) {
-            const int rows = std::min(band, y1 - y);
+        for (int y = rect.y; y < rect.y + rect.height; y += band) {
+            const int rows = std::min(band, rect.y + rect.height - y);
             rows_.resize(rowBytes * size_t(rows));
             for (int r = 0; r < rows; ++r)
-                std::memcpy(rows_.data() + rowBytes * size_t(r), b.Data() + size_t(y + r) * size_t(b.Width()) + x0,
+                std::memcpy(rows_.data() + rowBytes * size_t(r), b.Data() + size_t(y + r) * size_t(b.Width()) + rect.x,
                             rowBytes);
-            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, uint16_t(x1 - x0), uint16_t(rows), int16_t(x0),
-                          int16_t(y), 0, 24, uint32_t(rows_.size()), rows_.data());
+            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, uint16_t(rect.width), uint16_t(rows),
+                          int16_t(rect.x), int16_t(y), 0, 24, uint32_t(rows_.size()), rows_.data());
         }
     }
-    g_free(rects);
     pending_ = true;
     return !xcb_connection_has_error(c_);
 }
