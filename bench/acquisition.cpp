@@ -1,52 +1,73 @@
 // The acquisition benchmark: the main window's Start, answered through the
 // scripted seam, records from the simulated device on a pseudo-terminal for
 // a given time; then the figures of the run are printed: the CPU the
-// program used (user + system, its own process only), the samples it took
-// against the nominal rate, the steps between the times of successive
-// records and the ticks lost.
+// program used (user + system, its own process only, and each of its
+// threads from /proc with its wake-ups), the samples it took against the
+// nominal rate, the steps between the times of successive records and the
+// ticks lost.
+//
+// With --bare the program's runs alternate with runs of a bare client, a
+// process of its own that does only what any client of the line must: the
+// request, the reply, the record written, the sleep to the next tick's
+// deadline by the program's pacing rule and a sync of its file once a
+// second, with the same timer slack and scheduler request as the program's
+// exchange thread. It shares no code with the program beyond the port
+// settings, so the two differ only by what the program adds. For each
+// figure the benchmark prints the program's value over the bare client's of
+// the same pair, with the median and range over the pairs: a loaded machine
+// shifts both alike, which the figures alone do not show.
 //
 // Options (--help lists them): the interval, a reply delay of the device
 // (0.87 ms is the line's limit at 115,200 baud for four inputs), the
-// length, a bare client taking samples from the same device afterwards for
-// comparison (the exchange alone, paced by the same rule, no window), and
-// the display mode: the windows shown on $DISPLAY with the touch panel and
-// the four measurement windows, optionally with a load script working them
-// through real X input (tab switches, menus by mouse and by keyboard,
-// paging on the touch panel, the pointer over the charts).
+// length, the bare client and the number of pairs, and the display mode:
+// the windows shown on $DISPLAY with the touch panel and the four
+// measurement windows, optionally with a load script working them through
+// real X input (tab switches, menus by mouse and by keyboard, paging on the
+// touch panel, the pointer over the charts).
 //
-// The figures are printed, never judged: a loaded machine shifts them, so
-// the load average is printed beside them.
+// The figures are printed, never judged; the load average is printed beside
+// them.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/program.h"
+#include "device/conectframe.h"
 #include "device/conectlink.h"
 #include "runtime/clock.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/script.h"
-#include "workstation/acquisition.h"
 #include "workstation/recording.h"
 #include "workstation/unit1.h"
 #ifdef VARDELO_BENCH_GTK
@@ -65,18 +86,23 @@ struct Options {
     double seconds = 10;
     int npoints = 0;
     bool bare = false;
+    int pairs = 3;
     bool display = false;
     bool load = false;
+    // The bare client's own run, in a process of its own (internal).
+    std::string bareLine, bareFile;
 };
 
 const char* kUsage =
     "usage: bench_acquisition [--interval MS] [--delay-us US] [--seconds S]\n"
-    "                         [--npoints N] [--bare] [--display [--load]]\n"
+    "                         [--npoints N] [--bare [--pairs N]] [--display [--load]]\n"
     "  --interval MS   TimerWorkInterval (default 10)\n"
     "  --delay-us US   the simulated device answers each request US microseconds late\n"
-    "  --seconds S     length of the recording (default 10)\n"
+    "  --seconds S     length of each recording (default 10)\n"
     "  --npoints N     samples per sweep (default the program's, 1000)\n"
-    "  --bare          then a bare client (the exchange alone) for the same time\n"
+    "  --bare          alternate the program with a bare client of the line, each for\n"
+    "                  the same time, and print the program's figures over the client's\n"
+    "  --pairs N       with --bare: how many program, client pairs (default 3)\n"
     "  --display       show the windows on $DISPLAY (run under xvfb-run)\n"
     "  --load          with --display: work the window through real X input meanwhile\n";
 
@@ -101,9 +127,13 @@ Options ParseArguments(int argc, char** argv) {
         else if (a == "--seconds") o.seconds = number();
         else if (a == "--npoints") o.npoints = int(number());
         else if (a == "--bare") o.bare = true;
+        else if (a == "--pairs") o.pairs = int(number());
         else if (a == "--display") o.display = true;
         else if (a == "--load") o.load = true;
-        else if (a == "--help" || a == "-h") {
+        else if (a == "--bare-client" && i + 2 < argc) {
+            o.bareLine = argv[++i];
+            o.bareFile = argv[++i];
+        } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
         } else {
@@ -112,6 +142,7 @@ Options ParseArguments(int argc, char** argv) {
         }
     }
     if (o.interval < 1) Fail("--interval wants 1 ms or more");
+    if (o.pairs < 1) Fail("--pairs wants 1 or more");
     if (o.load && !o.display) Fail("--load needs --display");
     return o;
 }
@@ -145,6 +176,135 @@ std::string Shell(const std::string& cmd) {
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
 }
+
+// ---------------------------------------------------------------------------
+// The bare client
+
+// The scheduler's attributes of a thread (the kernel's struct sched_attr).
+struct SchedAttr {
+    uint32_t size;
+    uint32_t policy;
+    uint64_t flags;
+    int32_t nice;
+    uint32_t priority;
+    uint64_t runtime;
+    uint64_t deadline;
+    uint64_t period;
+};
+
+// What the program's exchange thread asks of the system for its ticks: a
+// timer slack of 1 ns and a time slice of 0.1 ms.
+void AsExchangeThread() {
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    SchedAttr attr{};
+    if (::syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0 || attr.policy != SCHED_OTHER) return;
+    attr.size = sizeof attr;
+    attr.flags &= 0x01;
+    attr.runtime = 100000;
+    ::syscall(SYS_sched_setattr, 0, &attr, 0);
+}
+
+// This thread's voluntary context switches: its sleeps, each ended by a
+// wake-up.
+uint64_t OwnWakeups() {
+    std::ifstream status("/proc/thread-self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::strtoull(line.c_str() + 24, nullptr, 10);
+    return 0;
+}
+
+int64_t MonotonicUs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// Runs in a process of its own and writes, on standard output, its CPU and
+// wall seconds and then the length of each exchange in microseconds; the
+// records go to `file` as in a recording (an 8-byte header, then 20 bytes
+// per sample: the time of the previous tick in ms and four values).
+int BareClient(const Options& o) {
+    constexpr int kInputs = 4;
+    const int fd = ::open(o.bareLine.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios t{};
+    if (fd < 0 || ::tcgetattr(fd, &t) != 0) Fail("the bare client cannot open " + o.bareLine);
+    ::fcntl(fd, F_SETFL, 0);
+    CONECT::ConfigurePort(t, B115200);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIFLUSH);
+    const int out = ::open(o.bareFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) Fail("the bare client cannot create " + o.bareFile);
+    const uint8_t header[8] = {};
+    if (::pwrite(out, header, sizeof header, 0) != ssize_t(sizeof header)) Fail("the bare client cannot write");
+
+    // The sync runs beside the ticks, as the program's does.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread sync([&] {
+        std::unique_lock<std::mutex> lock(m);
+        while (!cv.wait_for(lock, std::chrono::seconds(1), [&] { return done; })) ::fdatasync(out);
+    });
+
+    AsExchangeThread();
+    std::vector<int64_t> exchanges;
+    exchanges.reserve(size_t(o.seconds * 1000.0 / o.interval) + 16);
+    const double cpu0 = CpuSeconds();
+    const uint64_t wakeups0 = OwnWakeups();
+    const int64_t t0 = MonotonicUs();
+    const int64_t endUs = t0 + int64_t(o.seconds * 1e6);
+    int64_t last = 0;  // ms: when the previous tick fired
+    int64_t offset = sizeof header;
+    for (;;) {
+        const int64_t now = MonotonicUs();
+        if (now >= endUs) break;
+        // The program's pacing rule: due once the whole milliseconds elapsed
+        // have grown by the interval.
+        const int64_t due = t0 + (last + o.interval) * 1000;
+        if (now < due) {
+            const timespec at{time_t(due / 1000000), long(due % 1000000) * 1000};
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+            continue;
+        }
+        const uint8_t request = CONECT::STARTBYTE;
+        if (::write(fd, &request, 1) != 1) Fail("the bare client cannot write the request");
+        uint8_t reply[2 * kInputs + 1];
+        size_t got = 0;
+        while (got < sizeof reply) {
+            const ssize_t r = ::read(fd, reply + got, sizeof reply - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) Fail("the device stopped answering the bare client");
+            got += size_t(r);
+        }
+        exchanges.push_back(MonotonicUs() - now);
+        uint8_t record[20];
+        const uint32_t timeMs = uint32_t(last);
+        std::memcpy(record, &timeMs, 4);
+        for (int k = 0; k < kInputs; ++k) {
+            const int32_t v = int32_t(reply[2 * k] | (reply[2 * k + 1] << 8));
+            std::memcpy(record + 4 + 4 * k, &v, 4);
+        }
+        if (::pwrite(out, record, sizeof record, offset) != ssize_t(sizeof record)) Fail("the bare client cannot write");
+        offset += sizeof record;
+        last = (now - t0) / 1000;
+    }
+    const double cpu = CpuSeconds() - cpu0, wall = double(MonotonicUs() - t0) / 1e6;
+    const uint64_t wakeups = OwnWakeups() - wakeups0;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    sync.join();
+    ::close(out);
+    ::close(fd);
+    std::printf("%.6f %.6f %llu\n", cpu, wall, (unsigned long long)wakeups);
+    for (int64_t x : exchanges) std::printf("%lld\n", (long long)x);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Processes
 
 // A child process in a process group of its own, so that it is ended with
 // everything it started.
@@ -220,13 +380,70 @@ private:
     pid_t pid_ = -1;
 };
 
+// ---------------------------------------------------------------------------
+// Measuring
+
+// One thread's CPU time (ns, as the scheduler counts it) and its voluntary
+// context switches, each of which is a sleep and the wake-up that ends it.
+struct TaskTimes {
+    std::string name;
+    uint64_t runNs = 0;
+    uint64_t wakeups = 0;
+};
+
+std::map<pid_t, TaskTimes> Tasks() {
+    std::map<pid_t, TaskTimes> tasks;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task", ec)) {
+        const pid_t tid = pid_t(std::atoi(entry.path().filename().c_str()));
+        TaskTimes t;
+        std::ifstream(entry.path() / "comm") >> t.name;
+        std::ifstream(entry.path() / "schedstat") >> t.runNs;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) t.wakeups = std::strtoull(line.c_str() + 24, nullptr, 10);
+        tasks[tid] = t;
+    }
+    return tasks;
+}
+
+struct ThreadFigure {
+    std::string name;
+    double cpuPct = 0;    // of one core
+    double wakeups = 0;   // a second
+};
+
 // What a run measured: the CPU and wall time between the first message
-// round of the loop and the Stop, and the times of the records written.
+// round of the loop and the Stop, the times of the records written, and the
+// program's threads.
 struct Run {
     double cpu = 0, wall = 0;
+    std::string load;
     std::vector<uint32_t> times;
     std::vector<int64_t> exchangeUs;  // each exchange's length, where it was timed (the bare client)
+    std::vector<ThreadFigure> threads;
 };
+
+// The threads' share over a run: the window's thread is the process's
+// first; the recording's threads are those started for it.
+std::vector<ThreadFigure> ThreadFigures(const std::set<pid_t>& before, const std::map<pid_t, TaskTimes>& from,
+                                        const std::map<pid_t, TaskTimes>& to, double wall) {
+    std::vector<ThreadFigure> figures;
+    for (const auto& [tid, t] : to) {
+        const auto f = from.find(tid);
+        const TaskTimes start = f == from.end() ? TaskTimes{} : f->second;
+        ThreadFigure fig;
+        if (tid == ::getpid()) fig.name = "window";
+        else if (t.name == "exchange") fig.name = "exchange";
+        else if (!before.count(tid)) fig.name = "flush";
+        else fig.name = "other (" + t.name + ")";
+        fig.cpuPct = 100.0 * double(t.runNs - start.runNs) / 1e9 / wall;
+        fig.wakeups = double(t.wakeups - start.wakeups) / wall;
+        if (fig.name.rfind("other", 0) == 0 && fig.cpuPct < 0.005) continue;
+        figures.push_back(fig);
+    }
+    return figures;
+}
 
 std::vector<uint32_t> RecordTimes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -273,13 +490,12 @@ void Settle(double seconds) {
     }
 }
 
-Run Record(const Options& o, const fs::path& dir) {
-    const std::string path = (dir / "bench.dat").string();
+// The windows as an operator has them while recording: once, before the
+// first run.
+void ShowWindows(const Options& o) {
     Form1->TimerWorkInterval = o.interval;
     if (o.npoints > 0) Form1->NPoints = o.npoints;
     Form1->ShowInfoFlag = false;
-
-    Child load;
     ui::Application.MainForm()->Show();
     ui::Application.ProcessMessages();
     if (o.display) {
@@ -287,16 +503,25 @@ Run Record(const Options& o, const fs::path& dir) {
                           &TForm1::ItemCoord5Click})
             (Form1->*item)(nullptr);
         Settle(1.5);
-        if (o.load) {
-            const std::string main = WindowId("Vardelo Sorvanti"), panel = WindowId("Сенсорная панель");
-            if (main.empty() || panel.empty()) Fail("the main window or the touch panel is not on the display");
-            if (!load.Start({"/bin/sh", "-c", kLoadScript, "load", main, panel}, true)) Fail("cannot start the load script");
-        }
+    }
+}
+
+Run Record(const Options& o, const std::string& path) {
+    Child load;
+    if (o.load) {
+        const std::string main = WindowId("Vardelo Sorvanti.*"), panel = WindowId("Сенсорная панель");
+        if (main.empty() || panel.empty()) Fail("the main window or the touch panel is not on the display");
+        if (!load.Start({"/bin/sh", "-c", kLoadScript, "load", main, panel}, true)) Fail("cannot start the load script");
     }
 
     Run run;
+    run.load = LoadAverage();
+    std::set<pid_t> before;
+    for (const auto& [tid, t] : Tasks()) before.insert(tid);
+    std::map<pid_t, TaskTimes> tasks0;
     double cpu0 = 0, wall0 = 0;
     ui::Application.QueueAsyncCall([&] {
+        tasks0 = Tasks();
         cpu0 = CpuSeconds();
         wall0 = WallSeconds();
     });
@@ -306,6 +531,7 @@ Run Record(const Options& o, const fs::path& dir) {
         stop.SetEnabled(false);
         run.cpu = CpuSeconds() - cpu0;
         run.wall = WallSeconds() - wall0;
+        run.threads = ThreadFigures(before, tasks0, Tasks(), run.wall);
         load.End();
         Form1->StopClick(nullptr);
     };
@@ -325,35 +551,49 @@ Run Record(const Options& o, const fs::path& dir) {
     return run;
 }
 
-// The bare client: the exchange alone, paced by the loop's own rule.
-Run BareClient(const Options& o) {
+// The bare client in a process of its own, on the same device.
+Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     Run run;
-    const int32_t interval = acq::EffectiveInterval(o.interval);
-    std::array<int32_t, 4> map{0, 1, 2, 3}, values{};
-    if (!CONECT::INITCONECT(4, map.data())) Fail("the bare client cannot open the device");
-    const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
-    const int64_t t0 = rt::MonotonicUs();
-    int64_t last = 0;
-    while (WallSeconds() - wall0 < o.seconds) {
-        const int64_t now = rt::MonotonicUs() - t0;
-        const acq::TPace pace = acq::Pace(now, last, interval);
-        if (!pace.Tick) {
-            const int64_t due = t0 + pace.DueUs;
-            const timespec at{time_t(due / 1000000), long(due % 1000000) * 1000};
-            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
-            continue;
-        }
-        const int64_t sent = rt::MonotonicUs();
-        if (!CONECT::GETRES(4, values.data())) Fail("the device stopped answering the bare client");
-        run.exchangeUs.push_back(rt::MonotonicUs() - sent);
-        run.times.push_back(uint32_t(last));
-        last = now / 1000;
-    }
-    run.cpu = CpuSeconds() - cpu0;
-    run.wall = WallSeconds() - wall0;
-    CONECT::DONECONECT();
+    run.load = LoadAverage();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) Fail("cannot make a pipe");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string line = (dir / "ttyS0").string();
+    const std::string interval = std::to_string(o.interval), seconds = std::to_string(o.seconds);
+    std::vector<std::string> args{self, "--interval", interval, "--seconds", seconds, "--bare-client", line, path};
+    std::vector<char*> argv;
+    for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
+    pid_t pid = -1;
+    const int r = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(pipeFds[1]);
+    if (r != 0) Fail("cannot start the bare client");
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the bare client failed");
+    std::istringstream in(text);
+    unsigned long long wakeups = 0;
+    in >> run.cpu >> run.wall >> wakeups;
+    for (long long x; in >> x;) run.exchangeUs.push_back(x);
+    // The CPU is the whole client's; the wake-ups are those of its ticks'
+    // thread (its sync thread wakes once a second besides).
+    run.threads.push_back({"ticks", 100.0 * run.cpu / std::max(run.wall, 1e-9), double(wakeups) / std::max(run.wall, 1e-9)});
+    run.times = RecordTimes(path);
+    if (!run.times.empty()) run.times.erase(run.times.begin());
     return run;
 }
+
+// ---------------------------------------------------------------------------
+// Reporting
 
 double Percentile(const std::vector<int64_t>& sorted, double p) {
     if (sorted.empty()) return 0;
@@ -366,38 +606,56 @@ double SamplesPerSecond(const std::vector<uint32_t>& times) {
     return double(times.size() - 1) * 1000.0 / double(times.back() - times.front());
 }
 
-// The figures of one run: a block of lines, then one row of the table.
-void Report(const Options& o, const std::string& who, const Run& run) {
+struct Figures {
+    double cpuPct = 0, rate = 0, withinPct = 0, unequalPct = 0, p50 = 0, p99 = 0, p999 = 0, max = 0;
+    int64_t lost = 0;
+};
+
+Figures FiguresOf(const Options& o, const Run& run) {
     const std::vector<uint32_t>& t = run.times;
     std::vector<int64_t> steps;
     for (size_t k = 1; k < t.size(); ++k) steps.push_back(int64_t(t[k]) - int64_t(t[k - 1]));
     std::sort(steps.begin(), steps.end());
-    const double nominal = 1000.0 / o.interval;
     size_t within = 0, unequal = 0;
     for (int64_t s : steps) {
         within += std::llabs(s - o.interval) <= 1;
         unequal += s != o.interval;
     }
-    const int64_t lost = t.size() < 2 ? 0 : int64_t(t.back() - t.front()) / o.interval + 1 - int64_t(t.size());
-    const double share = run.wall > 0 ? 100.0 * run.cpu / run.wall : 0;
-    const double rate = SamplesPerSecond(t);
     const double n = double(std::max<size_t>(steps.size(), 1));
-    const double p50 = Percentile(steps, 0.5), p99 = Percentile(steps, 0.99), p999 = Percentile(steps, 0.999),
-                 max = Percentile(steps, 1.0);
+    Figures f;
+    f.cpuPct = run.wall > 0 ? 100.0 * run.cpu / run.wall : 0;
+    f.rate = SamplesPerSecond(t);
+    f.withinPct = 100.0 * double(within) / n;
+    f.unequalPct = 100.0 * double(unequal) / n;
+    f.p50 = Percentile(steps, 0.5);
+    f.p99 = Percentile(steps, 0.99);
+    f.p999 = Percentile(steps, 0.999);
+    f.max = Percentile(steps, 1.0);
+    f.lost = t.size() < 2 ? 0 : int64_t(t.back() - t.front()) / o.interval + 1 - int64_t(t.size());
+    return f;
+}
 
-    std::printf("%s: CPU %.2f %% of one core (%.3f s over %.3f s)\n", who.c_str(), share, run.cpu, run.wall);
-    std::printf("%s: samples %zu, %.1f /s against %.1f nominal (%.2f %%), ticks lost %lld\n", who.c_str(), t.size(),
-                rate, nominal, 100.0 * rate / nominal, (long long)lost);
+// The figures of one run: a block of lines, then one row of the table.
+void Report(const Options& o, const std::string& who, const Run& run) {
+    const Figures f = FiguresOf(o, run);
+    const double nominal = 1000.0 / o.interval;
+    std::printf("%s: CPU %.2f %% of one core (%.3f s over %.3f s), load average %s\n", who.c_str(), f.cpuPct, run.cpu,
+                run.wall, run.load.c_str());
+    for (const ThreadFigure& t : run.threads)
+        std::printf("%s: thread %s %.2f %% of one core, %.1f wake-ups/s\n", who.c_str(), t.name.c_str(), t.cpuPct,
+                    t.wakeups);
+    std::printf("%s: samples %zu, %.1f /s against %.1f nominal (%.2f %%), ticks lost %lld\n", who.c_str(),
+                run.times.size(), f.rate, nominal, 100.0 * f.rate / nominal, (long long)f.lost);
     std::printf("%s: steps (ms) p50 %.0f, p99 %.0f, p99.9 %.0f, max %.0f; within 1 ms of the interval %.2f %%, "
                 "not equal to it %.2f %%\n",
-                who.c_str(), p50, p99, p999, max, 100.0 * double(within) / n, 100.0 * double(unequal) / n);
+                who.c_str(), f.p50, f.p99, f.p999, f.max, f.withinPct, f.unequalPct);
     std::printf("| %s | %d ms | %ld us | %s | %s | %.2f %% | %.1f / %.0f | %.2f %% | %.2f %% | %.0f / %.0f / %.0f / %.0f | %lld |\n",
                 who.c_str(), o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display",
-                LoadAverage().c_str(), share, rate, nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n,
-                p50, p99, p999, max, (long long)lost);
+                run.load.c_str(), f.cpuPct, f.rate, nominal, f.withinPct, f.unequalPct, f.p50, f.p99, f.p999, f.max,
+                (long long)f.lost);
     if (!run.exchangeUs.empty()) {
-        // How long the line itself took, request to reply: what no client
-        // can make shorter, and what delays a tick when it runs past one.
+        // How long the line itself took, request to reply: what delays a
+        // tick when it runs past one.
         std::vector<int64_t> x = run.exchangeUs;
         std::sort(x.begin(), x.end());
         const auto over = size_t(x.end() - std::upper_bound(x.begin(), x.end(), int64_t(o.delayUs) + 2000));
@@ -407,10 +665,72 @@ void Report(const Options& o, const std::string& who, const Run& run) {
     }
 }
 
+// "median (min–max)" of the values.
+std::string Spread(std::vector<double> v, const char* format) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    char buf[128];
+    const std::string f = std::string(format) + " (" + format + " to " + format + ")";
+    std::snprintf(buf, sizeof buf, f.c_str(), median, v.front(), v.back());
+    return buf;
+}
+
+// The program against the bare client, pair by pair.
+void Compare(const Options& o, const std::vector<Run>& program, const std::vector<Run>& bare) {
+    std::vector<Figures> p, b;
+    for (const Run& r : program) p.push_back(FiguresOf(o, r));
+    for (const Run& r : bare) b.push_back(FiguresOf(o, r));
+    std::vector<double> loads;
+    for (const std::vector<Run>* runs : {&program, &bare})
+        for (const Run& r : *runs) loads.push_back(std::atof(r.load.c_str()));
+    std::printf("\nprogram against the bare client, %zu pairs, interval %d ms, device reply delay %ld us, %s; "
+                "load average (1 min) %s\n",
+                p.size(), o.interval, o.delayUs,
+                o.display ? (o.load ? "display, operator's load" : "display idle") : "no display",
+                Spread(loads, "%.2f").c_str());
+    std::printf("| figure | program | bare client | program / bare | program - bare |\n|---|---|---|---|---|\n");
+    struct Row {
+        const char* name;
+        double Figures::*field;
+        const char* format;
+    };
+    const Row rows[] = {{"CPU, % of one core", &Figures::cpuPct, "%.2f"},
+                        {"samples/s", &Figures::rate, "%.1f"},
+                        {"steps within 1 ms, %", &Figures::withinPct, "%.2f"},
+                        {"step p99, ms", &Figures::p99, "%.0f"},
+                        {"step p99.9, ms", &Figures::p999, "%.0f"},
+                        {"longest step, ms", &Figures::max, "%.0f"}};
+    for (const Row& row : rows) {
+        std::vector<double> pv, bv, ratio, diff;
+        for (size_t k = 0; k < p.size(); ++k) {
+            pv.push_back(p[k].*row.field);
+            bv.push_back(b[k].*row.field);
+            ratio.push_back(b[k].*row.field > 0 ? p[k].*row.field / (b[k].*row.field) : 0);
+            diff.push_back(p[k].*row.field - b[k].*row.field);
+        }
+        std::printf("| %s | %s | %s | %s | %s |\n", row.name, Spread(pv, row.format).c_str(),
+                    Spread(bv, row.format).c_str(), Spread(ratio, "%.3f").c_str(), Spread(diff, row.format).c_str());
+    }
+    // The threads, by name, over the pairs.
+    for (const auto& [who, runs] : {std::pair{"program's", &program}, std::pair{"bare client's", &bare}}) {
+        std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> threads;
+        for (const Run& r : *runs)
+            for (const ThreadFigure& t : r.threads) {
+                threads[t.name].first.push_back(t.cpuPct);
+                threads[t.name].second.push_back(t.wakeups);
+            }
+        for (const auto& [name, v] : threads)
+            std::printf("| %s %s thread: CPU %%, wake-ups/s | %s; %s | | | |\n", who, name.c_str(),
+                        Spread(v.first, "%.2f").c_str(), Spread(v.second, "%.1f").c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options o = ParseArguments(argc, argv);
+    if (!o.bareLine.empty()) return BareClient(o);
 #ifdef VARDELO_BENCH_GTK
     if (o.display && !ui::gtk::Install(nullptr, nullptr)) Fail("cannot open the display");
 #else
@@ -429,21 +749,24 @@ int main(int argc, char** argv) {
     {
         Device device;
         if (!device.Start(dir, o.delayUs)) Fail("cannot start the simulated device");
-        const std::string loadBefore = LoadAverage();
         try {
             CreateProgramWindows();
-            const Run run = Record(o, dir);
-            std::printf("acquisition: interval %d ms, device reply delay %ld us, %.1f s, %s%s; load average (1 min) "
-                        "%s at the start\n",
-                        o.interval, o.delayUs, o.seconds, o.display ? "on the display" : "display-free",
-                        o.load ? ", operator's load" : "", loadBefore.c_str());
-            Report(o, "program", run);
-            if (o.bare) {
-                const Run bare = BareClient(o);
-                Report(o, "bare client", bare);
-                std::printf("the program took %.1f %% of the bare client's samples/s\n",
-                            100.0 * SamplesPerSecond(run.times) / std::max(SamplesPerSecond(bare.times), 1e-9));
+            ShowWindows(o);
+            std::printf("acquisition: interval %d ms, device reply delay %ld us, %.1f s, %s%s%s\n", o.interval,
+                        o.delayUs, o.seconds, o.display ? "on the display" : "display-free",
+                        o.load ? ", operator's load" : "",
+                        o.bare ? (", " + std::to_string(o.pairs) + " pairs with the bare client").c_str() : "");
+            std::vector<Run> program, bare;
+            for (int k = 1; k <= (o.bare ? o.pairs : 1); ++k) {
+                const std::string n = std::to_string(k);
+                program.push_back(Record(o, (dir / ("program" + n + ".dat")).string()));
+                Report(o, o.bare ? "program " + n : "program", program.back());
+                if (!o.bare) break;
+                bare.push_back(RecordBare(o, dir, (dir / ("bare" + n + ".dat")).string()));
+                Report(o, "bare client " + n, bare.back());
+                std::fflush(stdout);
             }
+            if (o.bare) Compare(o, program, bare);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_acquisition: %s\n", e.what());
             status = 1;

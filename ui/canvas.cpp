@@ -268,10 +268,15 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
     const int64_t qb = xMajor ? std::max(from.Y, y) : std::max(from.X, x);
     const int64_t dlo = std::max(-(w - 1) / 2, -qb);
     const int64_t dhi = std::min(w / 2, int64_t(xMajor ? Height() : Width()) - 1 - qa);
+    bool changed = false;
     for (int64_t d = dlo; d <= dhi; ++d) {
-        if (xMajor) Segment(from.X, int64_t(from.Y) + d, x, int64_t(y) + d, s);
-        else Segment(int64_t(from.X) + d, from.Y, int64_t(x) + d, y, s);
+        if (xMajor) changed |= Segment(from.X, int64_t(from.Y) + d, x, int64_t(y) + d, s);
+        else changed |= Segment(int64_t(from.X) + d, from.Y, int64_t(x) + d, y, s);
     }
+    // A line over pixels that have its colour already changes nothing (a
+    // live trace at many samples per pixel does this most of the time), and
+    // the screen need not be repainted for it.
+    if (!changed) return;
     Touched(std::min<int64_t>(from.X, x) - w, std::min<int64_t>(from.Y, y) - w, std::max<int64_t>(from.X, x) + w + 1,
             std::max<int64_t>(from.Y, y) + w + 1);
 }
@@ -295,11 +300,11 @@ void TCanvas::Polyline(const TPoint* points, int32_t count) {
 // position rounded, a half away from the start. Only the k whose pixel lies on
 // the raster are visited; the rest are skipped arithmetically, so lines
 // reaching far outside cost no more than their visible part.
-void TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s) {
+bool TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s) {
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = Abs64(dx), ady = Abs64(dy);
     const int64_t n = std::max(adx, ady);
-    if (n == 0) return;
+    if (n == 0) return false;
     const bool xMajor = adx >= ady;
     const int64_t m0 = xMajor ? x0 : y0;
     const int64_t q0 = xMajor ? y0 : x0;
@@ -309,7 +314,7 @@ void TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stro
     const int64_t b = n;
     const int64_t M = xMajor ? Width() : Height();
     const int64_t Q = xMajor ? Height() : Width();
-    if (M == 0 || Q == 0) return;
+    if (M == 0 || Q == 0) return false;
 
     int64_t klo = 0, khi = n - 1;
     if (sm > 0) {
@@ -323,13 +328,13 @@ void TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stro
     const int64_t tlo = sq > 0 ? -q0 : q0 - (Q - 1);
     const int64_t thi = sq > 0 ? Q - 1 - q0 : q0;
     if (a == 0) {
-        if (tlo > 0 || thi < 0) return;
+        if (tlo > 0 || thi < 0) return false;
     } else {
         // offset(k) >= t  <=>  k >= (2bt - b) / 2a;  offset(k) <= t  <=>  k < (2bt + b) / 2a
         klo = std::max(klo, CeilDiv(i128(2) * b * tlo - b, i128(2) * a));
         khi = std::min(khi, CeilDiv(i128(2) * b * thi + b, i128(2) * a) - 1);
     }
-    if (klo > khi) return;
+    if (klo > khi) return false;
 
     const i128 num = i128(2) * klo * a + b;
     int64_t off = int64_t(num / (i128(2) * b));
@@ -337,13 +342,17 @@ void TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stro
     const int64_t twoA = 2 * a, twoB = 2 * b;
     uint32_t* const base = bmp_->pixels_.data();
     const int64_t W = Width();
+    bool changed = false;
     for (int64_t k = klo; k <= khi; ++k) {
         if (s.On(k)) {
             const int64_t m = m0 + sm * k;
             const int64_t q = q0 + sq * off;
             const int64_t px = xMajor ? m : q;
             const int64_t py = xMajor ? q : m;
-            Put(base + py * W + px, s.rgb, s.mode);
+            uint32_t* const p = base + py * W + px;
+            const uint32_t before = *p;
+            Put(p, s.rgb, s.mode);
+            changed |= ((*p ^ before) & kRGBMask) != 0;
         }
         rem += twoA;
         if (rem >= twoB) {
@@ -351,6 +360,7 @@ void TCanvas::Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stro
             ++off;
         }
     }
+    return changed;
 }
 
 // The pixels from `from` to `to` inclusive (either direction) of one row

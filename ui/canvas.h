@@ -283,7 +283,8 @@ private:
     friend class TBitmap;
     explicit TCanvas(TBitmap& owner) : bmp_(&owner) {}
     struct Stroke;
-    void Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
+    // Returns whether any pixel took a new value.
+    bool Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Stroke& s);
     void Span(bool horizontal, int64_t fixed, int64_t from, int64_t to, int64_t index0, const Stroke& s);
     void Fill(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor color, TBrushStyle style, TPenMode mode);
     // A change of the pixels within left..right-1, top..bottom-1 (any

@@ -240,15 +240,36 @@ void TApplication::Run() {
     }
 }
 
+struct TApplication::WatchedPump {
+    TApplication& app;
+    bool outer;
+    explicit WatchedPump(TApplication& a)
+        : app(a), outer(a.watch_ && a.handlerDepth_ == a.watchDepth_ - 1 && !a.watchedPump_) {
+        if (outer) app.watchedPump_ = true;
+    }
+    // Before the pictures are painted: the run holds nothing beyond the
+    // handlers and what was pending with them.
+    void End() {
+        if (!outer) return;
+        app.watchedPump_ = false;
+        outer = false;
+        app.EndHandlerRun();
+    }
+    ~WatchedPump() { End(); }
+};
+
 void TApplication::ProcessMessages() {
+    WatchedPump pump(*this);
     if (TWidgetSet* ws = WidgetSet()) ws->ProcessMessages();
     RunQueued();
     FireTimers();
     FreeReleased();
+    pump.End();
     if (TWidgetSet* ws = WidgetSet()) ws->RefreshPictures();
 }
 
 void TApplication::HandleMessageUntil(int64_t deadlineUs) {
+    WatchedPump pump(*this);
     TWidgetSet* ws = WidgetSet();
     // Wait only while nothing of ours is pending, then handle what came; the
     // caller tests its own condition after every call, so nothing may be
@@ -274,11 +295,14 @@ void TApplication::HandleMessageUntil(int64_t deadlineUs) {
         }
     }
     // What the wait handled is done; a display that was not waited on is
-    // asked for what is pending.
-    if (ws && !waited) ws->ProcessMessages();
+    // asked for what is pending, and so is one whose events began a run of
+    // handlers: the input that came meanwhile belongs to it (the release of
+    // a click whose press waited).
+    if (ws && (!waited || runWatch_)) ws->ProcessMessages();
     RunQueued();
     FireTimers();
     FreeReleased();
+    pump.End();
     if (ws) ws->RefreshPictures();
 }
 
@@ -295,24 +319,34 @@ void TApplication::Wake() {
 bool TApplication::Idle() const { return queue_.empty() && released_.empty() && NextTimerDelay() < 0; }
 
 THandlerWatch* TApplication::SetHandlerWatch(THandlerWatch* watch) {
+    EndHandlerRun();
     THandlerWatch* old = watch_;
     watch_ = watch;
     watchDepth_ = handlerDepth_ + 1;
     return old;
 }
 
+void TApplication::EndHandlerRun() {
+    THandlerWatch* told = runWatch_;
+    runWatch_ = nullptr;
+    if (told && told == watch_) told->HandlerEnds();
+}
+
 void TApplication::Guard(const std::function<void()>& fn) {
     struct Depth {
         TApplication& app;
-        THandlerWatch* told = nullptr;
+        bool watched = false;
         explicit Depth(TApplication& a) : app(a) {
             if (++app.handlerDepth_ == app.watchDepth_ && app.watch_) {
-                told = app.watch_;
-                told->HandlerBegins();
+                watched = true;
+                if (app.runWatch_ != app.watch_) {
+                    app.runWatch_ = app.watch_;
+                    app.watch_->HandlerBegins();
+                }
             }
         }
         ~Depth() {
-            if (told && app.watch_ == told) told->HandlerEnds();
+            if (watched && !app.watchedPump_) app.EndHandlerRun();
             --app.handlerDepth_;
         }
     } depth(*this);

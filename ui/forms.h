@@ -17,8 +17,8 @@ class TMainMenu;
 class TButton;
 class TTimer;
 
-// Told by the application when a handler begins and ends; see
-// TApplication::SetHandlerWatch.
+// Told by the application when a run of handlers begins and when it has
+// ended; see TApplication::SetHandlerWatch.
 class THandlerWatch {
 public:
     virtual ~THandlerWatch() = default;
@@ -180,9 +180,14 @@ public:
     void Guard(const std::function<void()>& fn);
     // Installs `watch` (nullptr removes it) and returns the one before. It
     // is told when a handler begins at the nesting depth of the caller plus
-    // one, and when that handler has ended, whatever it ran meanwhile
-    // (nested handlers, modal windows). A loop that runs inside a handler
-    // learns this way when the handlers it lets run begin and end.
+    // one, and when the run of handlers that began with it has ended,
+    // whatever they ran meanwhile (nested handlers, modal windows). A loop
+    // that runs inside a handler learns this way when the handlers it lets
+    // run begin and end. While the caller's ProcessMessages or
+    // HandleMessageUntil is under way, a run goes on until what was pending
+    // has been handled, including the person's input that came meanwhile:
+    // the press and the release of one click, each with its handlers, make
+    // one run. Anywhere else a run is one handler.
     THandlerWatch* SetHandlerWatch(THandlerWatch* watch);
     // The error box: shows the message of an error that escaped a handler.
     void ShowException(const std::string& message);
@@ -230,6 +235,13 @@ private:
     int handlerDepth_ = 0;
     THandlerWatch* watch_ = nullptr;
     int watchDepth_ = 0;  // the depth whose handlers the watch is told of
+    THandlerWatch* runWatch_ = nullptr;  // told that a run began and not yet that it ended
+    bool watchedPump_ = false;  // messages are being handled at the depth below the watched one
+    // Ends the run under way, if any.
+    void EndHandlerRun();
+    // Marks a pump of messages at the depth below the watched one, which
+    // ends the run of handlers when it ends.
+    struct WatchedPump;
     // Wake without a display.
     std::mutex wakeMutex_;
     std::condition_variable wakeCond_;

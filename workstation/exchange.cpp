@@ -61,6 +61,29 @@ void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadline
 
 }  // namespace
 
+void TTurnLock::lock() {
+    const uint32_t mine = next_.fetch_add(1);
+    for (;;) {
+        uint32_t serving = serving_.load();
+        if (serving == mine) return;
+        // Announced before the last look, so that an unlock after it wakes
+        // this sleep.
+        sleepers_.fetch_add(1);
+        serving = serving_.load();
+        if (serving != mine)
+            ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&serving_), FUTEX_WAIT_PRIVATE, serving, nullptr, nullptr,
+                      0);
+        sleepers_.fetch_sub(1);
+    }
+}
+
+void TTurnLock::unlock() {
+    serving_.fetch_add(1);
+    // No call to the kernel while nobody waits: the ticks' usual case.
+    if (sleepers_.load() > 0)
+        ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&serving_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+}
+
 TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchangeSettings()> settings)
     : state_(std::move(state)), t0Us_(t0Us), settingsOf_(std::move(settings)), lastTakeUs_(t0Us) {
     settings_ = settingsOf_();
@@ -101,7 +124,7 @@ TExchangeFault TExchange::Fault() const {
 void TExchange::Stop() {
     // Inside a handler the thread is held already; elsewhere a tick under
     // way ends first.
-    std::unique_lock<std::mutex> tick(tick_, std::defer_lock);
+    std::unique_lock<TTurnLock> tick(tick_, std::defer_lock);
     if (!handlerRuns_) tick.lock();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -162,7 +185,7 @@ void TExchange::Run() {
 
         // Not beside a handler: one that ran meanwhile may have paused,
         // stopped or changed the settings, so all is looked at again.
-        std::unique_lock<std::mutex> tick(tick_);
+        std::unique_lock<TTurnLock> tick(tick_);
         TExchangeSettings settings;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -187,7 +210,7 @@ void TExchange::Run() {
                 *state_.LastSampleTime = static_cast<double>(last) / 1000.0;
                 std::lock_guard<std::mutex> lock(mutex_);
                 queue_.push_back({last, out, settings.a, settings.b});
-                wake = t0Us_ + now - lastTakeUs_ >= TakePeriodUs;
+                wake = t0Us_ + now - lastTakeUs_ >= TakeAfterUs;
             } catch (const rec::EFileError& e) {
                 // A record written in part would shift the stop time off the
                 // end, so the file goes back to its last whole record.

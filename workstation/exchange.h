@@ -6,13 +6,17 @@
 //
 // A handler of the program never runs beside a tick: while one runs (a
 // command, a queued call, a timer, and whatever modal window it shows) the
-// thread waits, and a tick under way ends before the handler begins. So
-// every handler sees the recording as it stood between two ticks, as when
-// the ticks ran in the window's thread: Pause, Stop and marks take effect
-// at the next tick, a mark takes the time of the latest sample recorded,
-// and a modal window holds the ticks until it is closed and its handler
-// has ended. The settings the tick reads are taken from the window after
-// every handler, so a change takes effect from the next tick.
+// thread waits, and a tick under way ends before the handler begins. A
+// handler that waits for the tick under way runs before the next tick
+// begins, however long the exchange takes and however soon the next tick
+// is due, and so do the others of its run (the press and the release of a
+// click). So every handler sees the recording as it stood between two
+// ticks, as when the ticks ran in the window's thread: Pause, Stop and
+// marks take effect after at most the exchange under way, a mark takes the
+// time of the latest sample recorded, and a modal window holds the ticks
+// until it is closed and its handler has ended. The settings the tick
+// reads are taken from the window after every run of handlers, so a change
+// takes effect from the next tick.
 #pragma once
 
 #include <array>
@@ -66,16 +70,35 @@ struct TExchangeState {
     THistories* FilteredHistory = nullptr;
 };
 
+// A lock granted in the order it was asked for. The exchange thread takes
+// it for each tick and the window's thread for each run of handlers, so a
+// handler that waits for the tick under way runs before the next tick
+// begins, and a tick that waits for a run of handlers comes before the
+// next run. (A plain mutex is not fair: the thread, back for its next tick
+// within microseconds of the last, would win it again and again.)
+class TTurnLock {
+public:
+    void lock();
+    void unlock();
+
+private:
+    std::atomic<uint32_t> next_{0};     // the turn the next to ask gets
+    std::atomic<uint32_t> serving_{0};  // the turn that holds the lock
+    std::atomic<uint32_t> sleepers_{0};
+};
+
 class TExchange : public ui::THandlerWatch {
 public:
     // Samples the window has not taken yet; a thread that finds the queue
     // full waits, and its ticks are lost as they were when the window's
     // thread ticked and was held.
     static constexpr std::size_t Capacity = 4096;
-    // The window's thread is woken to take the samples about as often as
-    // the pictures reach the screen: by the first sample recorded this long
-    // after it took the ones before, not by every sample.
-    static constexpr int64_t TakePeriodUs = 30000;
+    // The window's thread takes the samples by itself each time it wakes to
+    // repaint the pictures (about every 30 ms while a trace moves on the
+    // screen). Only where nothing is repainted (no display, the charts
+    // hidden, no pixel changed) does the thread wake it: by the first sample
+    // recorded this long after it took the ones before.
+    static constexpr int64_t TakeAfterUs = 250000;
 
     // Starts the thread; its first tick falls due `interval` ms after t0Us
     // (the monotonic clock in microseconds at the recording's start).
@@ -90,8 +113,7 @@ public:
 
     // In the window's thread. The samples recorded since the last call, in
     // order. The thread wakes the application (ui::TApplication::Wake) when
-    // there are some to take, at most about every TakePeriodUs, and when it
-    // has ended on its own.
+    // some have waited TakeAfterUs, and when it has ended on its own.
     std::vector<TSample> Take();
     // Why the thread ended on its own, if it did.
     TExchangeFault Fault() const;
@@ -112,9 +134,9 @@ private:
     ui::THandlerWatch* previousWatch_ = nullptr;
 
     // Held for the whole of each tick by the thread, and for the whole of
-    // each handler by the window's thread.
-    std::mutex tick_;
-    bool handlerRuns_ = false;  // the window's thread holds tick_ for a handler
+    // each run of handlers by the window's thread.
+    TTurnLock tick_;
+    bool handlerRuns_ = false;  // the window's thread holds tick_ for a run of handlers
 
     // Wakes the thread from its sleep: bumped at every change of what it
     // waits on (the settings, room in the queue, the stop).

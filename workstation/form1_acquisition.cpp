@@ -215,9 +215,10 @@ void TForm1::StartClick(ui::TObject*) {
             break;
         }
 
-        // Messages are handled while the ticks run. The thread ends the wait
-        // when there are samples to draw (about as often as the pictures
-        // refresh) and when it has ended on its own.
+        // Messages are handled while the ticks run. The wait ends when the
+        // pictures are due to be repainted (the samples are taken then), and
+        // the thread ends it when samples have waited long with no repaint
+        // and when it has ended on its own.
         ui::Application.HandleMessageUntil(rt::MonotonicUs() + kLongestWaitUs);
     }
 }

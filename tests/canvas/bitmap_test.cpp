@@ -77,6 +77,21 @@ TEST(Bitmap, ChangeCountGrowsWithDrawing) {
     b.Canvas().MoveTo(4, 4);
     (void)b.Canvas().GetPixel(1, 1);
     EXPECT_EQ(b.ChangeCount(), n);
+
+    // A line over pixels that have its colour already, as a live trace at
+    // many samples per pixel draws, changes nothing to repaint; one pixel
+    // of another colour on its way does.
+    b.Canvas().Pen.Color = clBlue;
+    b.Canvas().Line(0, 8, 9, 8);
+    n = b.ChangeCount();
+    b.Canvas().Line(2, 8, 6, 8);
+    EXPECT_EQ(b.ChangeCount(), n);
+    EXPECT_EQ(b.ChangedSince(n), TRect{});
+    b.Canvas().Pixels(4, 8) = clRed;
+    n = b.ChangeCount();
+    b.Canvas().Line(2, 8, 6, 8);
+    EXPECT_GT(b.ChangeCount(), n);
+    EXPECT_EQ(b.Canvas().Pixels(4, 8), clBlue);
 }
 
 TEST(Bitmap, RasterIsRGBAsTheScreenShowsIt) {

@@ -9,9 +9,11 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 
 #include "app/program.h"
 #include "device/conectlink.h"
+#include "runtime/datetime.h"
 #include "tests/device/devices.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
@@ -177,6 +180,67 @@ TEST_F(RecordingOnScreen, PauseResumeAndStopClickedOnTheToolBarTakeEffect) {
     for (size_t i = 1; i < r.size(); ++i) {
         EXPECT_GE(r[i].TimeMs - r[i - 1].TimeMs, 10u) << i;
     }
+}
+
+// A slow line (each reply 600 ms late, as at 100 to 600 baud): a tick is due
+// again the moment one ends. Pause, Resume, a mark and Stop clicked on the
+// tool bar each take effect after at most the exchange under way. A mark
+// (or pause) takes the time of the latest record, so the record after it
+// carries when the tick began after which the click was handled: no later
+// than the click. Resume waits for no exchange, and Stop's time lies within
+// one exchange of its click.
+TEST_F(RecordingOnScreen, OnASlowLineClicksTakeEffectAfterAtMostTheExchangeUnderWay) {
+    sim_.Stop();
+    ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string(), "--delay-ms", "600"}));
+    const std::string pause = Centre(Form1->BtnPause), mark = Centre(Form1->BtnMsgSave), stop = Centre(Form1->BtnStop);
+    ASSERT_FALSE(pause.empty() || mark.empty() || stop.empty());
+    // Each click is timed (time of day, as the recording's start) as xdotool
+    // is asked to make it, the pointer already in place.
+    std::vector<double> clicked;
+    std::thread person([&] {
+        const std::pair<int, std::string> clicks[] = {{900, pause}, {800, pause}, {700, mark}, {700, stop}};
+        for (const auto& [afterMs, at] : clicks) {
+            if (std::system(("xdotool mousemove " + at).c_str()) != 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            clicked.push_back(rt::Time());
+            if (std::system("xdotool click 1") != 0) return;
+        }
+    });
+    Record();
+    person.join();
+    ASSERT_EQ(clicked.size(), 4u);
+
+    TPhysEvent events;
+    ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    ASSERT_EQ(events.Count, 3);
+    EXPECT_EQ(events.Texts[0], "Pause");
+    EXPECT_EQ(events.Texts[1], "Resume");
+    EXPECT_EQ(events.Texts[2], "Event1");
+    const std::vector<uint8_t> bytes = testsupport::FileBytes(Path("run.dat"));
+    const std::vector<SampleRecord> r = Records(Path("run.dat"));
+    ASSERT_EQ(bytes.size(), 16 + 20 * r.size());
+    const double start = rec::DecodeDouble(bytes.data()), stopped = rec::DecodeDouble(bytes.data() + bytes.size() - 8);
+    auto elapsedMs = [&](double timeOfDay) { return (timeOfDay - start) * 86400000.0; };
+    // When the tick began that was under way when an event was made.
+    auto tickAfter = [&](double eventSeconds) -> double {
+        for (size_t k = 0; k + 1 < r.size(); ++k)
+            if (r[k].TimeMs == uint32_t(std::lround(eventSeconds * 1000))) return r[k + 1].TimeMs;
+        ADD_FAILURE() << "no record after the event at " << eventSeconds << " s";
+        return 1e9;
+    };
+    EXPECT_LE(tickAfter(events.Times[0]), elapsedMs(clicked[0]) + 100) << "Pause";
+    EXPECT_LE(tickAfter(events.Times[2]), elapsedMs(clicked[2]) + 100) << "the mark";
+    // The first tick after the pause came with Resume.
+    size_t resumed = 0;
+    while (resumed < r.size() && r[resumed].TimeMs != uint32_t(std::lround(events.Times[1] * 1000))) ++resumed;
+    ASSERT_LT(resumed + 2, r.size());
+    EXPECT_LE(r[resumed + 2].TimeMs, elapsedMs(clicked[1]) + 100) << "Resume";
+    // One exchange: the longest step between two ticks outside the pause.
+    uint32_t exchange = 0;
+    for (size_t k = 1; k < r.size(); ++k)
+        if (k != resumed + 2) exchange = std::max(exchange, r[k].TimeMs - r[k - 1].TimeMs);
+    EXPECT_GE(exchange, 600u);
+    EXPECT_LE(elapsedMs(stopped), elapsedMs(clicked[3]) + exchange + 100) << "Stop";
 }
 
 TEST_F(RecordingOnScreen, TicksGoOnWhileTheToolkitKeepsTheWindowBusy) {

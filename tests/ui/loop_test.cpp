@@ -119,4 +119,24 @@ TEST_F(Loop, WatchIsToldOfTheHandlersAtItsDepthWhateverTheyRunOrThrow) {
     EXPECT_TRUE(told.empty()) << "removed";
 }
 
+TEST_F(Loop, HandlersOfOneRoundOfTheLoopAreOneRunForTheWatch) {
+    Watch watch;
+    std::vector<std::string>& told = watch.told;
+    Application.Guard([&] {
+        THandlerWatch* before = Application.SetHandlerWatch(&watch);
+        // Handled in one round, as the press and the release of a click:
+        // the watch hears of one run, ended before the round returns.
+        Application.QueueAsyncCall([&] { told.push_back("press"); });
+        Application.QueueAsyncCall([&] { told.push_back("click"); });
+        Application.HandleMessageUntil(rt::MonotonicUs() + 1000);
+        EXPECT_EQ(told, (std::vector<std::string>{"begins", "press", "click", "ends"}));
+
+        // Outside a round of the loop each handler is a run of its own.
+        told.clear();
+        for (int i = 0; i < 2; ++i) Application.Guard([&] { told.push_back("direct"); });
+        EXPECT_EQ(told, (std::vector<std::string>{"begins", "direct", "ends", "begins", "direct", "ends"}));
+        Application.SetHandlerWatch(before);
+    });
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "ui/peer.h"
 #include "ui/ui.h"
 
+struct xcb_connection_t;  // <xcb/xcb.h>
+
 namespace ui::gtk {
 
 // GTK's mnemonic form of a caption: "&ОК" -> "_ОК", "&&" -> "&", "_" -> "__".
@@ -247,6 +249,35 @@ private:
     GtkWidget* fixed_ = nullptr;
 };
 
+// A connection of its own to the X server, that only puts pictures on the
+// images' windows. Nothing arrives on it (no events are asked for, and no
+// request has a reply), so sending a picture costs one write and no read;
+// through the toolkit's connection every flush also reads it for events,
+// which in a recording finds none ten times out of ten.
+class PictureLink {
+public:
+    // Opens it on the display the toolkit uses; nullptr where the server's
+    // image format is not the raster's (24-bit true colour, 32 bits a pixel,
+    // this machine's byte order) or no connection can be had.
+    static std::unique_ptr<PictureLink> Open();
+    ~PictureLink();
+    PictureLink(const PictureLink&) = delete;
+    PictureLink& operator=(const PictureLink&) = delete;
+    // Puts the region's part of the raster on the widget's window; false,
+    // with nothing put, where the window cannot take the raster as it is.
+    bool Put(GtkWidget* w, const GdkRegion* region, const TBitmap& b);
+    // Sends what was put, in one write.
+    void Send();
+
+private:
+    PictureLink() = default;
+    ::xcb_connection_t* c_ = nullptr;
+    uint32_t gc_ = 0;
+    uint32_t maxBytes_ = 0;  // the longest request the server takes
+    std::vector<uint8_t> rows_;
+    bool pending_ = false;
+};
+
 class ImagePeer : public ControlPeer {
 public:
     explicit ImagePeer(TImage& img);
@@ -256,6 +287,12 @@ public:
     // the bitmap changed since they were last painted, and the parts that
     // were not painted since they were uncovered (all of it when `force`).
     void Refresh(bool force);
+    // Puts what the screen shows out of date on the window through the
+    // pictures' connection (sent by its Send), where the picture is opaque
+    // and covers it; true also when there is nothing to show now. False,
+    // with nothing put, where only a repaint through the toolkit can show
+    // it (or `link` is nullptr).
+    bool PaintStale(PictureLink* link);
     // Whether the screen shows part of the picture out of date.
     bool Stale();
     TImage& Image() { return static_cast<TImage&>(control_); }

@@ -14,6 +14,10 @@
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset_internal.h"
 
+// After the class library's headers, whose names Xlib's macros would take.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace ui::gtk {
 
 namespace {
@@ -96,6 +100,62 @@ gboolean DeadlineDispatch(GSource* source, GSourceFunc, gpointer) {
 
 GSourceFuncs kDeadlineFuncs = {DeadlinePrepare, DeadlineCheck, DeadlineDispatch, nullptr, nullptr, nullptr};
 
+// GDK's source of X events asks Xlib for pending events at the start of
+// every round of the main loop (XPending), and Xlib then reads the
+// connection whether or not anything came: one or two reads that find
+// nothing at every wake-up of an idle window. What it can find there is
+// only what came in with the replies to requests sent meanwhile, or what
+// Xlib or GDK hold in their queues already; anything else makes the
+// connection readable, which the poll of the same round sees (and the
+// source's own check then reads it). So, where no request went out since
+// its last look and both queues are empty, the look is left out.
+struct QuietXSource {
+    GSourceFuncs funcs{};
+    gboolean (*prepare)(GSource*, gint*) = nullptr;
+    Display* display = nullptr;
+    unsigned long lookedAt = 0;  // XNextRequest at the last look
+};
+QuietXSource g_xSource;
+
+gboolean QuietXPrepare(GSource* source, gint* timeout) {
+    Display* d = g_xSource.display;
+    if (XNextRequest(d) == g_xSource.lookedAt && XEventsQueued(d, QueuedAlready) == 0) {
+        GdkEvent* queued = gdk_event_peek();
+        if (!queued) {
+            *timeout = -1;
+            return FALSE;
+        }
+        gdk_event_free(queued);
+    }
+    const gboolean ready = g_xSource.prepare(source, timeout);
+    g_xSource.lookedAt = XNextRequest(d);
+    return ready;
+}
+
+// Finds GDK's source of X events (the one that polls the connection) in the
+// default main context and puts the quiet look in front of its own.
+void QuietenXSource() {
+    if (g_xSource.display) return;
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const int fd = ConnectionNumber(d);
+    // Sources are numbered from 1 in the order they were made; GDK's comes
+    // with the display, among the first.
+    for (guint id = 1; id < 10000; ++id) {
+        GSource* s = g_main_context_find_source_by_id(nullptr, id);
+        if (!s || !s->source_funcs || !s->source_funcs->prepare) continue;
+        for (GSList* l = s->poll_fds; l; l = l->next) {
+            if (static_cast<GPollFD*>(l->data)->fd != fd) continue;
+            g_xSource.funcs = *s->source_funcs;
+            g_xSource.prepare = s->source_funcs->prepare;
+            g_xSource.funcs.prepare = QuietXPrepare;
+            g_xSource.display = d;
+            g_xSource.lookedAt = XNextRequest(d) - 1;  // the first round looks
+            s->source_funcs = &g_xSource.funcs;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void GtkWidgetSet::EnsureDeadlineSource() {
@@ -163,14 +223,35 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
 
 void GtkWidgetSet::Wake() { g_main_context_wakeup(nullptr); }
 
+PictureLink* GtkWidgetSet::Pictures() {
+    if (!picturesTried_) {
+        picturesTried_ = true;
+        pictures_ = PictureLink::Open();
+    }
+    return pictures_.get();
+}
+
 void GtkWidgetSet::RefreshPictures() {
     const int64_t now = rt::MonotonicUs();
     if (now - lastRefreshUs_ < kRefreshMs * 1000 && now >= lastRefreshUs_) return;
     lastRefreshUs_ = now;
-    for (ImagePeer* p : std::vector<ImagePeer*>(images)) p->Refresh(false);
-    // Painted now rather than from the main loop's next round, which would
-    // cost a round of its own.
-    gdk_window_process_all_updates();
+    // The server may carry out what comes on the pictures' own connection
+    // before what the toolkit's sent earlier (a dialog closed over a chart,
+    // say). So a refresh takes it only when the toolkit's has sent nothing
+    // since the last refresh, which went behind that.
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    PictureLink* link = XNextRequest(d) == settledRequest_ ? Pictures() : nullptr;
+    bool queued = false;
+    for (ImagePeer* p : std::vector<ImagePeer*>(images)) {
+        if (p->PaintStale(link)) continue;
+        p->Refresh(false);
+        queued = true;
+    }
+    if (link) link->Send();
+    // What only the toolkit can paint is painted now rather than from the
+    // main loop's next round, which would cost a round of its own.
+    if (queued) gdk_window_process_all_updates();
+    settledRequest_ = XNextRequest(d);
 }
 
 void GtkWidgetSet::ScreenSize(int32_t& width, int32_t& height) {
@@ -381,6 +462,7 @@ bool Install(int* argc, char*** argv) {
     // data folder, and GTK 2 warns on the terminal, instead of making the
     // folder, when it is missing (as it is for a new user).
     g_mkdir_with_parents(g_get_user_data_dir(), 0700);
+    QuietenXSource();
     g_ws = new GtkWidgetSet();
     SetWidgetSet(g_ws);
     SetInteraction(g_ws);

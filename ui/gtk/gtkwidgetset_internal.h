@@ -1,6 +1,7 @@
 #pragma once
 // The GTK widget set object (internal to this folder).
 
+#include <memory>
 #include <vector>
 
 #include "ui/gtk/gtkinc.h"
@@ -11,6 +12,7 @@ namespace ui::gtk {
 
 class FormPeer;
 class ImagePeer;
+class PictureLink;
 
 class GtkWidgetSet : public TWidgetSet, public TInteraction {
 public:
@@ -41,6 +43,9 @@ public:
 
     std::vector<FormPeer*> forms;
     std::vector<ImagePeer*> images;
+    // The connection the pictures' refresh goes through (made at the first
+    // use); nullptr where it cannot be had.
+    PictureLink* Pictures();
 
     struct DeadlineSource;
 
@@ -54,6 +59,10 @@ private:
     void EnsureDeadlineSource();
     void ArmDeadline(int64_t deadlineUs);
 
+    std::unique_ptr<PictureLink> pictures_;
+    bool picturesTried_ = false;
+    // The toolkit's connection's next request number after the last refresh.
+    unsigned long settledRequest_ = 0;
     GdkCursor* cursor_ = nullptr;
     int64_t lastRefreshUs_ = 0;  // rt::MonotonicUs() of the latest refresh
     DeadlineSource* deadline_ = nullptr;
