@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/gui/display.h"
@@ -239,6 +240,62 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     EXPECT_FALSE(gdk_pointer_is_grabbed());
     ClickOn(W(button));
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(noise.Text(), "");
+}
+
+// A name typed over the proposal replaces all of it, and each dialog opens in
+// the folder of the file the last one returned.
+TEST_F(FileDialogs, ATypedNameReplacesTheWholeProposalAndTheNextDialogOpensWhereTheLastLeftOff) {
+    std::filesystem::create_directories(dir_ / "other");
+    const std::filesystem::path rec2 = dir_ / "other" / "rec2.dat";
+    std::ofstream(rec2) << "x";
+    TerminalNoise noise;
+
+    // A dialog that gives no answer to Return is closed, so the test fails
+    // rather than waits.
+    auto answer = [](const std::string& typed) {
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        Type(typed);
+        bool answered = false;
+        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
+                                         *static_cast<bool*>(done) = true;
+                                     }),
+                                     &answered);
+        Key("Return");
+        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
+        g_signal_handler_disconnect(fc, id);
+        if (!answered) Key("Escape");
+    };
+    TOpenDialog open(nullptr);
+    open.Filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*";
+    Later pick(500, [&] { answer("other/rec2.dat"); });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, rec2.string());
+
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"rat1.dat", "rat1.dat"},  // not rat1.dat.dat
+        {"page.txt", "page.txt"},  // not page.txt.dat
+        {"page", "page.dat"},      // the default extension where there is none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TSaveDialog save(nullptr);
+        save.Filter = "Data Files(*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+        save.DefaultExt = ".dat";
+        save.FileName = "13-8-11_09.05.03.dat";
+        std::string shown;
+        Later type(500, [&] {
+            shown = ShownFolder();
+            answer(c.typed);
+        });
+        ASSERT_TRUE(save.Execute());
+        EXPECT_EQ(shown, (dir_ / "other").string());
+        EXPECT_EQ(save.FileName, (dir_ / "other" / c.chosen).string());
+    }
     EXPECT_EQ(noise.Text(), "");
 }
 

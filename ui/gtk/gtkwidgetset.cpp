@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -304,6 +305,27 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
     return buttons == 1 ? only : mrCancel;
 }
 
+namespace {
+
+// The entry under `w` that holds `text`, or nullptr.
+GtkWidget* EntryWithText(GtkWidget* w, const char* text) {
+    if (GTK_IS_ENTRY(w)) return std::strcmp(gtk_entry_get_text(GTK_ENTRY(w)), text) == 0 ? w : nullptr;
+    if (!GTK_IS_CONTAINER(w)) return nullptr;
+    struct Search {
+        const char* text;
+        GtkWidget* found;
+    } search{text, nullptr};
+    gtk_container_forall(GTK_CONTAINER(w), +[](GtkWidget* child, gpointer data) {
+        auto* s = static_cast<Search*>(data);
+        if (!s->found) s->found = EntryWithText(child, s->text);
+    }, &search);
+    return search.found;
+}
+
+void SelectWhole(GtkWidget* entry) { gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1); }
+
+}  // namespace
+
 bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     std::string title = !dialog.Title.empty() ? dialog.Title : save ? "Save" : "Open";
     GtkWidget* d = gtk_file_chooser_dialog_new(title.c_str(), nullptr,
@@ -322,23 +344,38 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
         filters.push_back(f);
         if (int(i) == dialog.FilterIndex - 1) gtk_file_chooser_set_filter(fc, f);
     }
-    // The dialog starts in the folder of the file name when it has one, else
-    // in InitialDir, else in the process's current folder (GTK's own choice,
-    // "Recently Used", has no folder to save a proposed name into).
+    // The dialog starts where the class library says (the folder the last
+    // dialog left off in, by default), or where that folder no longer
+    // exists, in the process's current folder (GTK's own choice, "Recently
+    // Used", has no folder to save a proposed name into).
     namespace fs = std::filesystem;
     std::error_code ec;
     auto folder = [&ec](const fs::path& p) {
         fs::path dir = fs::absolute(p.empty() ? fs::path(".") : p, ec).lexically_normal();
         return !ec && fs::is_directory(dir, ec) ? dir : fs::path();
     };
-    fs::path name(dialog.FileName);
-    fs::path start = name.has_parent_path() ? folder(name.parent_path()) : fs::path();
-    if (start.empty() && !dialog.InitialDir.empty()) start = folder(dialog.InitialDir);
+    fs::path start = folder(dialog.StartFolder());
+    if (start.empty() && !DialogFolder().empty()) start = folder(DialogFolder());
     if (start.empty()) start = folder(fs::current_path(ec));
     if (!start.empty()) gtk_file_chooser_set_current_folder(fc, start.c_str());
-    if (save && !name.empty()) gtk_file_chooser_set_current_name(fc, name.filename().c_str());
-    else if (!save && !name.empty() && fs::is_regular_file(name, ec))
+    const fs::path name(dialog.FileName);
+    if (save && !name.empty()) {
+        gtk_file_chooser_set_current_name(fc, name.filename().c_str());
+        // The proposed name is selected whole, extension and all, whenever
+        // the entry takes the focus (GTK selects it up to its last dot): a
+        // typed name replaces it, and gets the default extension only when
+        // it has none of its own.
+        if (GtkWidget* entry = EntryWithText(d, name.filename().c_str())) {
+            g_signal_connect_after(entry, "grab-focus", CB(+[](GtkWidget* e, gpointer) { SelectWhole(e); }),
+                                   nullptr);
+            g_signal_connect_after(d, "map", CB(+[](GtkWidget*, gpointer e) { SelectWhole(GTK_WIDGET(e)); }),
+                                   entry);
+        }
+    } else if (!save && name.has_parent_path() && fs::is_regular_file(name, ec) &&
+               folder(name.parent_path()) == start) {
+        // The file chosen last is offered again where the dialog opens.
         gtk_file_chooser_set_filename(fc, fs::absolute(name, ec).c_str());
+    }
     gtk_file_chooser_set_do_overwrite_confirmation(fc, save && dialog.Options.Contains(ofOverwritePrompt));
     int r = RunDialog(d);
     bool ok = false;
