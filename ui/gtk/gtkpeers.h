@@ -188,6 +188,14 @@ GtkWidget* BuildMenuItem(TMenuItem& item, TImageList* images, bool topLevel);
 // window is realized, the rest again once it is (GTK sets its own then).
 void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons);
 
+// A window that waits for an answer while every other window of the program
+// is blocked must stay in sight: when the window manager minimises it (some
+// offer minimise on every window, whatever the hints ask; openbox takes its
+// owner along), it is brought back at once, with the owner its window
+// manager minimised with it. Connected to `w`'s window-state-event; `modal`
+// tells whether `w` waits for an answer at that moment.
+gulong BringBackWhenMinimised(GtkWindow* w, gboolean (*modal)(gpointer data), gpointer data);
+
 class FormPeer : public ControlPeer {
 public:
     explicit FormPeer(TForm& f);

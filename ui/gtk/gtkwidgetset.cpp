@@ -243,6 +243,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
                                       return TRUE;
                                   }),
                                   &st);
+    gulong back = BringBackWhenMinimised(GTK_WINDOW(dialog), +[](gpointer) -> gboolean { return TRUE; }, nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     if (GtkWindow* parent = TransientParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -251,6 +252,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
     while (!st.done && !Application.Terminated()) Application.HandleMessage();
     g_signal_handler_disconnect(dialog, h);
     g_signal_handler_disconnect(dialog, del);
+    g_signal_handler_disconnect(dialog, back);
     gtk_widget_hide(dialog);
     g_object_unref(dialog);
     return st.response;
