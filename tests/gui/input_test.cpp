@@ -187,6 +187,22 @@ protected:
             }
         return folder;
     }
+    // Types a name into the dialog on screen and presses Return; a dialog
+    // that gives no answer is closed, so the test fails rather than waits.
+    static void Answer(const std::string& typed) {
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        Type(typed);
+        bool answered = false;
+        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
+                                         *static_cast<bool*>(done) = true;
+                                     }),
+                                     &answered);
+        Key("Return");
+        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
+        g_signal_handler_disconnect(fc, id);
+        if (!answered) Key("Escape");
+    }
     std::filesystem::path dir_, old_;
 };
 
@@ -251,25 +267,13 @@ TEST_F(FileDialogs, ATypedNameReplacesTheWholeProposalAndTheNextDialogOpensWhere
     std::ofstream(rec2) << "x";
     TerminalNoise noise;
 
-    // A dialog that gives no answer to Return is closed, so the test fails
-    // rather than waits.
-    auto answer = [](const std::string& typed) {
-        GtkFileChooser* fc = Shown();
-        ASSERT_NE(fc, nullptr);
-        Type(typed);
-        bool answered = false;
-        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
-                                         *static_cast<bool*>(done) = true;
-                                     }),
-                                     &answered);
-        Key("Return");
-        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
-        g_signal_handler_disconnect(fc, id);
-        if (!answered) Key("Escape");
-    };
     TOpenDialog open(nullptr);
     open.Filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*";
-    Later pick(500, [&] { answer("other/rec2.dat"); });
+    // A path is typed into "Location", which Ctrl+L shows.
+    Later pick(500, [] {
+        Key("ctrl+l");
+        Answer("other/rec2.dat");
+    });
     ASSERT_TRUE(open.Execute());
     EXPECT_EQ(open.FileName, rec2.string());
 
@@ -290,13 +294,39 @@ TEST_F(FileDialogs, ATypedNameReplacesTheWholeProposalAndTheNextDialogOpensWhere
         std::string shown;
         Later type(500, [&] {
             shown = ShownFolder();
-            answer(c.typed);
+            Answer(c.typed);
         });
         ASSERT_TRUE(save.Execute());
         EXPECT_EQ(shown, (dir_ / "other").string());
         EXPECT_EQ(save.FileName, (dir_ / "other" / c.chosen).string());
     }
     EXPECT_EQ(noise.Text(), "");
+}
+
+// Where the file dialogs show their "Location" entry at all times (a
+// setting GTK keeps for the user), a file chosen in the list puts its name
+// there: a name typed then replaces it, it is not typed in front of it.
+TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
+    const std::filesystem::path settings = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "gtk-2.0";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "gtkfilechooser.ini") << "[Filechooser Settings]\nLocationMode=filename-entry\n";
+    for (const char* name : {"a.dat", "big.dat"}) std::ofstream(dir_ / name) << "x";
+
+    TOpenDialog open(nullptr);
+    open.Filter = "Data Files (*.dat)|*.dat";
+    std::string location;
+    Later type(700, [&] {
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(fc));
+        if (focus && GTK_IS_ENTRY(focus)) location = gtk_entry_get_text(GTK_ENTRY(focus));
+        Answer("big.dat");
+    });
+    const bool chosen = open.Execute();
+    std::filesystem::remove(settings / "gtkfilechooser.ini");
+    EXPECT_EQ(location, "a.dat") << "the first file is not shown as chosen: the case is not tried";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(open.FileName, (dir_ / "big.dat").string());
 }
 
 // A window that is one picture of w x h pixels in one colour, on screen.

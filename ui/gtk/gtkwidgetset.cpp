@@ -309,20 +309,23 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
 
 namespace {
 
-// The entry under `w` that holds `text`, or nullptr.
-GtkWidget* EntryWithText(GtkWidget* w, const char* text) {
-    if (GTK_IS_ENTRY(w)) return std::strcmp(gtk_entry_get_text(GTK_ENTRY(w)), text) == 0 ? w : nullptr;
-    if (!GTK_IS_CONTAINER(w)) return nullptr;
+// The widgets under `w` (internal ones included) for which `match` holds.
+void Collect(GtkWidget* w, bool (*match)(GtkWidget*), std::vector<GtkWidget*>& found) {
+    if (match(w)) found.push_back(w);
+    if (!GTK_IS_CONTAINER(w)) return;
     struct Search {
-        const char* text;
-        GtkWidget* found;
-    } search{text, nullptr};
+        bool (*match)(GtkWidget*);
+        std::vector<GtkWidget*>* found;
+    } search{match, &found};
     gtk_container_forall(GTK_CONTAINER(w), +[](GtkWidget* child, gpointer data) {
         auto* s = static_cast<Search*>(data);
-        if (!s->found) s->found = EntryWithText(child, s->text);
+        Collect(child, s->match, *s->found);
     }, &search);
-    return search.found;
 }
+
+// The file dialog's name entry: the one where a name is typed (in a save
+// dialog always shown, in an open dialog shown as "Location").
+bool IsNameEntry(GtkWidget* w) { return std::strcmp(G_OBJECT_TYPE_NAME(w), "GtkFileChooserEntry") == 0; }
 
 void SelectWhole(GtkWidget* entry) { gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1); }
 
@@ -360,19 +363,41 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     if (start.empty() && !DialogFolder().empty()) start = folder(DialogFolder());
     if (start.empty()) start = folder(fs::current_path(ec));
     if (!start.empty()) gtk_file_chooser_set_current_folder(fc, start.c_str());
+    // A name the dialog puts into its name entry (the proposal, the name of
+    // a file chosen in the list) is selected whole, extension and all (GTK
+    // selects a proposal up to its last dot, and leaves a chosen file's
+    // name unselected with the caret before it): a typed name replaces it,
+    // and gets the default extension only when it has none of its own.
+    // GTK makes the entry anew when it shows it (its "Location" in an open
+    // dialog), so the entries are looked for whenever a name may have come.
+    auto selectNames = +[](GtkWidget* dialog) {
+        std::vector<GtkWidget*> entries;
+        Collect(dialog, IsNameEntry, entries);
+        for (GtkWidget* e : entries) {
+            SelectWhole(e);
+            if (g_object_get_data(G_OBJECT(e), "vardelo-select-whole")) continue;
+            g_object_set_data(G_OBJECT(e), "vardelo-select-whole", e);
+            g_signal_connect_after(e, "grab-focus", CB(+[](GtkWidget* w, gpointer) { SelectWhole(w); }), nullptr);
+        }
+    };
+    g_signal_connect_after(d, "map", CB(selectNames), nullptr);
+    // The list of files, with its name, size and date columns (the places
+    // beside it have one column).
+    std::vector<GtkWidget*> lists;
+    Collect(d, +[](GtkWidget* w) -> bool {
+        return GTK_IS_TREE_VIEW(w) && gtk_tree_view_get_column(GTK_TREE_VIEW(w), 1);
+    }, lists);
+    for (GtkWidget* list : lists)
+        g_signal_connect_after(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed",
+                               CB(+[](GtkTreeSelection*, gpointer dialog) {
+                                   std::vector<GtkWidget*> entries;
+                                   Collect(GTK_WIDGET(dialog), IsNameEntry, entries);
+                                   for (GtkWidget* e : entries) SelectWhole(e);
+                               }),
+                               d);
     const fs::path name(dialog.FileName);
     if (save && !name.empty()) {
         gtk_file_chooser_set_current_name(fc, name.filename().c_str());
-        // The proposed name is selected whole, extension and all, whenever
-        // the entry takes the focus (GTK selects it up to its last dot): a
-        // typed name replaces it, and gets the default extension only when
-        // it has none of its own.
-        if (GtkWidget* entry = EntryWithText(d, name.filename().c_str())) {
-            g_signal_connect_after(entry, "grab-focus", CB(+[](GtkWidget* e, gpointer) { SelectWhole(e); }),
-                                   nullptr);
-            g_signal_connect_after(d, "map", CB(+[](GtkWidget*, gpointer e) { SelectWhole(GTK_WIDGET(e)); }),
-                                   entry);
-        }
     } else if (!save && name.has_parent_path() && fs::is_regular_file(name, ec) &&
                folder(name.parent_path()) == start) {
         // The file chosen last is offered again where the dialog opens.
