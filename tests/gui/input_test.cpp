@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/gui/display.h"
@@ -327,6 +328,61 @@ TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
     EXPECT_EQ(location, "a.dat") << "the first file is not shown as chosen: the case is not tried";
     ASSERT_TRUE(chosen);
     EXPECT_EQ(open.FileName, (dir_ / "big.dat").string());
+}
+
+// The file dialog's own ways of choosing a file, a double-click on it in the
+// list and Return after a typed name, each answer the dialog once, with the
+// file.
+TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
+    for (const char* name : {"a.dat", "b.dat"}) std::ofstream(dir_ / name) << "x";
+    // The list of files: the dialog's tree view with more than one column.
+    auto fileList = [](GtkWidget* w) {
+        GtkTreeView* found = nullptr;
+        std::function<void(GtkWidget*)> look = [&](GtkWidget* c) {
+            if (GTK_IS_TREE_VIEW(c) && gtk_tree_view_get_column(GTK_TREE_VIEW(c), 1)) found = GTK_TREE_VIEW(c);
+            if (GTK_IS_CONTAINER(c))
+                gtk_container_forall(GTK_CONTAINER(c), +[](GtkWidget* x, gpointer f) {
+                    (*static_cast<std::function<void(GtkWidget*)>*>(f))(x);
+                }, &look);
+        };
+        look(w);
+        return found;
+    };
+    for (bool doubleClick : {true, false}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "typed name and Return");
+        TOpenDialog open(nullptr);
+        open.Filter = "Data Files (*.dat)|*.dat";
+        int answers = 0;
+        Later choose(700, [&] {
+            GtkFileChooser* fc = Shown();
+            ASSERT_NE(fc, nullptr);
+            g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
+                             &answers);
+            if (doubleClick) {
+                GtkTreeView* list = fileList(GTK_WIDGET(fc));
+                ASSERT_NE(list, nullptr);
+                // b.dat, the second row.
+                GtkTreePath* path = gtk_tree_path_new_from_indices(1, -1);
+                GdkRectangle r{};
+                gtk_tree_view_get_cell_area(list, path, gtk_tree_view_get_column(list, 0), &r);
+                gtk_tree_path_free(path);
+                int sx = 0, sy = 0;
+                gdk_window_get_origin(gtk_tree_view_get_bin_window(list), &sx, &sy);
+                PointAt(sx + r.x + r.width / 2, sy + r.y + r.height / 2);
+                Xdo("click --repeat 2 --delay 80 1");
+            } else {
+                Key("ctrl+l");
+                Type("b.dat");
+                Key("Return");
+            }
+            for (int i = 0; i < 30 && answers == 0; ++i) Settle(100);
+            if (answers == 0) Key("Escape");
+        });
+        ASSERT_TRUE(open.Execute());
+        Settle(500);  // a second answer would come by now
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(open.FileName, (dir_ / "b.dat").string());
+    }
 }
 
 // A window that is one picture of w x h pixels in one colour, on screen.

@@ -209,7 +209,9 @@ bool ImagePeer::Stale() {
     return !gdk_region_empty(stale_);
 }
 
-void ImagePeer::Refresh(bool force) {
+bool ImagePeer::Due() { return gtk_widget_is_drawable(widget_) && Stale(); }
+
+bool ImagePeer::Refresh(bool force) {
     if (force) {
         // Everything the widget shows, whatever the bitmap's size.
         const TBitmap& b = Image().Picture().Bitmap();
@@ -220,7 +222,9 @@ void ImagePeer::Refresh(bool force) {
         // buffer so that it does not flicker; an opaque one straight.
         gtk_widget_set_double_buffered(widget_, Image().Transparent());
     }
-    if (Stale() && gtk_widget_is_drawable(widget_)) gdk_window_invalidate_region(widget_->window, stale_, FALSE);
+    if (!Due()) return false;
+    gdk_window_invalidate_region(widget_->window, stale_, FALSE);
+    return true;
 }
 
 std::unique_ptr<TPeer> CreateExtCtrlsPeer(TComponent& c) {

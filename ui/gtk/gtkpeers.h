@@ -254,9 +254,13 @@ public:
     // Queues a repaint of what the screen shows out of date: the parts of
     // the bitmap changed since they were last painted, and the parts that
     // were not painted since they were uncovered (all of it when `force`).
-    void Refresh(bool force);
+    // Whether a repaint was queued: none while the picture is not on the
+    // screen (a page control's hidden page), which paints it when it shows.
+    bool Refresh(bool force);
     // Whether the screen shows part of the picture out of date.
     bool Stale();
+    // Whether a repaint is due: the picture is on the screen and stale.
+    bool Due();
     TImage& Image() { return static_cast<TImage&>(control_); }
 
 private:

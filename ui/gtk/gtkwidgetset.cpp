@@ -142,7 +142,7 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
     // the caller paints it (RefreshPictures) without a round of the loop.
     int64_t refreshUs = -1;
     for (ImagePeer* p : images) {
-        if (p->Image().Showing() && p->Stale()) {
+        if (p->Due()) {
             refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
             if (refreshUs <= now) return;
             break;
@@ -167,8 +167,13 @@ void GtkWidgetSet::Wake() { g_main_context_wakeup(nullptr); }
 void GtkWidgetSet::RefreshPictures() {
     const int64_t now = rt::MonotonicUs();
     if (now - lastRefreshUs_ < kRefreshMs * 1000 && now >= lastRefreshUs_) return;
+    bool queued = false;
+    for (ImagePeer* p : std::vector<ImagePeer*>(images)) queued |= p->Refresh(false);
+    // Only a refresh that paints holds the next one back: a picture changed
+    // after a quiet while (a page moved) is painted at once, not at the
+    // next step of a 30 ms beat.
+    if (!queued) return;
     lastRefreshUs_ = now;
-    for (ImagePeer* p : std::vector<ImagePeer*>(images)) p->Refresh(false);
     // Painted now rather than from the main loop's next round, which would
     // cost a round of its own.
     gdk_window_process_all_updates();
@@ -329,6 +334,26 @@ bool IsNameEntry(GtkWidget* w) { return std::strcmp(G_OBJECT_TYPE_NAME(w), "GtkF
 
 void SelectWhole(GtkWidget* entry) { gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1); }
 
+// A button activated without a click (Return, a double-click in the file
+// list, the file dialog's own answer once it has looked at a typed name)
+// shows itself pressed until the key is let go, or for 250 ms when no key is
+// down, and only then answers: the dialog's answer waited that long. A key
+// release handed to it at once ends the press and answers now.
+void AnswerAtOnceWhenActivated(GtkWidget* button) {
+    g_signal_connect_after(button, "activate", CB(+[](GtkWidget* w, gpointer) {
+                               GtkButton* b = GTK_BUTTON(w);
+                               if (!b->activate_timeout || !b->event_window) return;
+                               GdkEvent* release = gdk_event_new(GDK_KEY_RELEASE);
+                               release->key.window = GDK_WINDOW(g_object_ref(b->event_window));
+                               release->key.send_event = TRUE;
+                               release->key.time = GDK_CURRENT_TIME;
+                               release->key.keyval = GDK_Return;
+                               gtk_widget_event(w, release);
+                               gdk_event_free(release);
+                           }),
+                           nullptr);
+}
+
 }  // namespace
 
 bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
@@ -339,6 +364,8 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
                                                save ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
     gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    if (GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT))
+        AnswerAtOnceWhenActivated(accept);
     std::vector<GtkFileFilter*> filters;
     auto entries = ParseFilter(dialog.Filter);
     for (size_t i = 0; i < entries.size(); ++i) {
