@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/support.h"
 #include "device/conectlink.h"
 #include "runtime/clock.h"
 #include "ui/extctrls.h"
@@ -114,13 +115,6 @@ Options ParseArguments(int argc, char** argv) {
     if (o.interval < 1) Fail("--interval wants 1 ms or more");
     if (o.load && !o.display) Fail("--load needs --display");
     return o;
-}
-
-std::string LoadAverage() {
-    std::ifstream f("/proc/loadavg");
-    std::string one;
-    f >> one;
-    return one.empty() ? "?" : one;
 }
 
 double CpuSeconds() {
@@ -393,7 +387,7 @@ void Report(const Options& o, const std::string& who, const Run& run) {
                 who.c_str(), p50, p99, p999, max, 100.0 * double(within) / n, 100.0 * double(unequal) / n);
     std::printf("| %s | %d ms | %ld us | %s | %s | %.2f %% | %.1f / %.0f | %.2f %% | %.2f %% | %.0f / %.0f / %.0f / %.0f | %lld |\n",
                 who.c_str(), o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display",
-                LoadAverage().c_str(), share, rate, nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n,
+                benchsupport::LoadAverage().c_str(), share, rate, nominal, 100.0 * double(within) / n, 100.0 * double(unequal) / n,
                 p50, p99, p999, max, (long long)lost);
     if (!run.exchangeUs.empty()) {
         // How long the line itself took, request to reply: what no client
@@ -429,7 +423,7 @@ int main(int argc, char** argv) {
     {
         Device device;
         if (!device.Start(dir, o.delayUs)) Fail("cannot start the simulated device");
-        const std::string loadBefore = LoadAverage();
+        const std::string loadBefore = benchsupport::LoadAverage();
         try {
             CreateProgramWindows();
             const Run run = Record(o, dir);
