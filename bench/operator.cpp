@@ -25,6 +25,10 @@
 // the load average is printed beside them.
 //
 //   xvfb-run -n 59 -s "-screen 0 1280x1024x24" build/bench/bench_operator [--opens N] [--moves N] [--cold]
+//       [--program PATH]
+//
+// --program times another build of the program (an earlier one, say) in the
+// same way.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -227,6 +231,7 @@ struct Options {
     int opens = 20;
     int moves = 100;
     bool cold = false;
+    std::string program;  // another build of the program, for a comparison
 };
 
 Options Parse(int argc, char** argv) {
@@ -240,7 +245,8 @@ Options Parse(int argc, char** argv) {
         if (a == "--opens") o.opens = number();
         else if (a == "--moves") o.moves = number();
         else if (a == "--cold") o.cold = true;
-        else Fail("unknown argument \"" + a + "\" (--opens N, --moves N, --cold)");
+        else if (a == "--program" && i + 1 < argc) o.program = argv[++i];
+        else Fail("unknown argument \"" + a + "\" (--opens N, --moves N, --cold, --program PATH)");
     }
     if (o.opens < 1 || o.moves < 1) Fail("--opens and --moves want 1 or more");
     return o;
@@ -289,9 +295,16 @@ public:
         SleepMs(700);
         return *dialog;
     }
-    // The name typed into "Location", which has the focus; the dialog is
-    // left waiting for Return.
+    // The name typed into "Location", which has the focus, over whatever it
+    // shows (Ctrl+A first: a build that leaves the name shown unselected
+    // would otherwise get the typed name in front of it); the dialog is left
+    // waiting for Return.
     void TypeName(const std::string& name) {
+        s_.Key(XK_Control_L, true);
+        s_.Key(XK_a, true);
+        s_.Key(XK_a, false);
+        s_.Key(XK_Control_L, false);
+        SleepMs(100);
         s_.Type(name);
         SleepMs(400);  // the name's completion settled
     }
@@ -376,6 +389,11 @@ int main(int argc, char** argv) {
     const fs::path program = onscreen::CopyOfProgram("vardelo-bench-operator");
     if (program.empty()) Fail("cannot copy the program");
     g_program = program;
+    if (!o.program.empty()) {
+        std::error_code ec;
+        fs::copy_file(o.program, program / "vardelo", fs::copy_options::overwrite_existing, ec);
+        if (ec) Fail("cannot copy " + o.program);
+    }
     const fs::path records = program / "records";
     fs::create_directories(records);
     std::printf("making the recordings in %s\n", records.c_str());

@@ -161,6 +161,14 @@ protected:
         ASSERT_FALSE(dir_.empty());
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
+        // GTK keeps what the last dialog showed (its "Location" entry or not):
+        // every test starts from its defaults.
+        std::error_code ec;
+        std::filesystem::remove(Settings(), ec);
+    }
+    // The file dialogs' settings file of this test program.
+    static std::filesystem::path Settings() {
+        return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "gtk-2.0" / "gtkfilechooser.ini";
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
@@ -188,12 +196,13 @@ protected:
             }
         return folder;
     }
-    // Types a name into the dialog on screen and presses Return; a dialog
-    // that gives no answer is closed, so the test fails rather than waits.
+    // Types a name (if any) into the dialog on screen and presses Return;
+    // the dialog looks at the name before it answers, and one that gives no
+    // answer is closed, so the test fails rather than waits.
     static void Answer(const std::string& typed) {
         GtkFileChooser* fc = Shown();
         ASSERT_NE(fc, nullptr);
-        Type(typed);
+        if (!typed.empty()) Type(typed);
         bool answered = false;
         gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
                                          *static_cast<bool*>(done) = true;
@@ -226,18 +235,7 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     std::string shown;
     Later accept(500, [&] {
         shown = ShownFolder();
-        GtkFileChooser* fc = Shown();
-        ASSERT_NE(fc, nullptr);
-        bool answered = false;
-        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
-                                         *static_cast<bool*>(done) = true;
-                                     }),
-                                     &answered);
-        Key("Return");
-        // GTK looks at the folder before it answers.
-        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
-        g_signal_handler_disconnect(fc, id);
-        if (!answered) Key("Escape");  // refused: the test fails, not hangs
+        Answer("");
     });
     EXPECT_TRUE(save.Execute());
     EXPECT_EQ(shown, dir_.string());
@@ -308,9 +306,8 @@ TEST_F(FileDialogs, ATypedNameReplacesTheWholeProposalAndTheNextDialogOpensWhere
 // setting GTK keeps for the user), a file chosen in the list puts its name
 // there: a name typed then replaces it, it is not typed in front of it.
 TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
-    const std::filesystem::path settings = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "gtk-2.0";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings / "gtkfilechooser.ini") << "[Filechooser Settings]\nLocationMode=filename-entry\n";
+    std::filesystem::create_directories(Settings().parent_path());
+    std::ofstream(Settings()) << "[Filechooser Settings]\nLocationMode=filename-entry\n";
     for (const char* name : {"a.dat", "big.dat"}) std::ofstream(dir_ / name) << "x";
 
     TOpenDialog open(nullptr);
@@ -324,7 +321,6 @@ TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
         Answer("big.dat");
     });
     const bool chosen = open.Execute();
-    std::filesystem::remove(settings / "gtkfilechooser.ini");
     EXPECT_EQ(location, "a.dat") << "the first file is not shown as chosen: the case is not tried";
     ASSERT_TRUE(chosen);
     EXPECT_EQ(open.FileName, (dir_ / "big.dat").string());
@@ -368,6 +364,7 @@ TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
                 gtk_tree_path_free(path);
                 int sx = 0, sy = 0;
                 gdk_window_get_origin(gtk_tree_view_get_bin_window(list), &sx, &sy);
+                Xdo("mousemove 0 0");  // a move to where the pointer is would wait for it
                 PointAt(sx + r.x + r.width / 2, sy + r.y + r.height / 2);
                 Xdo("click --repeat 2 --delay 80 1");
             } else {
