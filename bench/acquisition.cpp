@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/support.h"
 #include "device/conectframe.h"
 #include "device/conectlink.h"
 #include "runtime/clock.h"
@@ -145,13 +146,6 @@ Options ParseArguments(int argc, char** argv) {
     if (o.pairs < 1) Fail("--pairs wants 1 or more");
     if (o.load && !o.display) Fail("--load needs --display");
     return o;
-}
-
-std::string LoadAverage() {
-    std::ifstream f("/proc/loadavg");
-    std::string one;
-    f >> one;
-    return one.empty() ? "?" : one;
 }
 
 double CpuSeconds() {
@@ -515,7 +509,7 @@ Run Record(const Options& o, const std::string& path) {
     }
 
     Run run;
-    run.load = LoadAverage();
+    run.load = benchsupport::LoadAverage();
     std::set<pid_t> before;
     for (const auto& [tid, t] : Tasks()) before.insert(tid);
     std::map<pid_t, TaskTimes> tasks0;
@@ -554,7 +548,7 @@ Run Record(const Options& o, const std::string& path) {
 // The bare client in a process of its own, on the same device.
 Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     Run run;
-    run.load = LoadAverage();
+    run.load = benchsupport::LoadAverage();
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) Fail("cannot make a pipe");
     const std::string self = fs::read_symlink("/proc/self/exe").string();

@@ -18,15 +18,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "ui/canvas.h"
 #include "workstation/form1state.h"
 #include "workstation/fullchart.h"
@@ -53,44 +52,11 @@ TempFolder& Folder() {
     return folder;
 }
 
-SampleRecord MakeRecord(int64_t k) {
-    SampleRecord r;
-    r.TimeMs = static_cast<uint32_t>(10 * k);
-    const double beat = std::sin(static_cast<double>(k % 16) * 2 * std::numbers::pi / 16);
-    for (int c = 0; c < 4; ++c)
-        r.Value[c] = static_cast<int32_t>(500 + 300 * beat + 100 * std::sin(static_cast<double>(k) * 1e-6) + 20 * c);
-    return r;
-}
-
-void PutRecords(int fd, int64_t first, int64_t count, int64_t stride) {
-    std::vector<uint8_t> bytes(rec::RecordSize);
-    for (int64_t i = 0; i < count; ++i) {
-        const int64_t k = first + i * stride;
-        rec::EncodeRecord(MakeRecord(k), bytes.data());
-        if (pwrite(fd, bytes.data(), bytes.size(), rec::HeaderSize + rec::RecordSize * k) != rec::RecordSize)
-            std::abort();
-    }
-}
-
-// A recording of n records of which only the first page and the records the
-// full chart reads hold data; the rest reads as zeros.
+// A sparse recording of n records in the program's temporary folder.
 std::string MakeSparseRecording(int64_t n) {
     const std::string path = (Folder().dir / ("r" + std::to_string(n) + ".dat")).string();
     if (std::filesystem::exists(path)) return path;
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) std::abort();
-    const int64_t size = rec::HeaderSize + rec::RecordSize * n + rec::TrailerSize;
-    if (ftruncate(fd, size) != 0) std::abort();
-    uint8_t t[8];
-    rec::EncodeDouble(0.25, t);
-    if (pwrite(fd, t, 8, 0) != 8) std::abort();
-    rec::EncodeDouble(0.75, t);
-    if (pwrite(fd, t, 8, size - 8) != 8) std::abort();
-    const chart::TFullChartPlan plan = chart::PlanFullChart(n);
-    PutRecords(fd, 0, plan.Count, plan.Step);
-    PutRecords(fd, 0, std::min<int64_t>(n, TData::Capacity), 1);
-    close(fd);
-    return path;
+    return benchsupport::MakeRecordingFile(path, n, true);
 }
 
 long PeakRssKb() {
@@ -136,16 +102,6 @@ void BM_ShowFullGraphic(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowFullGraphic)->Arg(25'000)->Arg(50'000'000)->Unit(benchmark::kMillisecond);
 
-// The pages of the file leave the cache: written out first, as only clean
-// pages can be dropped.
-void DropCachedPages(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) std::abort();
-    fdatasync(fd);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    close(fd);
-}
-
 void BM_OpenCold(benchmark::State& state) {
     const std::string path = MakeSparseRecording(50'000'000);
     auto s = MakeState(path);
@@ -154,7 +110,7 @@ void BM_OpenCold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         s->DataStream.reset();
-        DropCachedPages(path);
+        benchsupport::DropCachedPages(path);
         state.ResumeTiming();
         rec::TInterruption found;
         s->DataStream = rec::RecordingStream::OpenRecording(path, found);

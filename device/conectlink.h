@@ -20,8 +20,7 @@ namespace CONECT {
 inline constexpr const char* DAQPATH = "DAQ";
 inline constexpr uint8_t STARTBYTE = 85;  // 0x55
 
-// Defaults of the "DAQ" keys when the link reads them. The setup dialog
-// defaults "ChannelsQuantityReal" to 2, not 4.
+// Defaults of the "DAQ" keys, for the link and its setup dialog alike.
 inline constexpr int32_t DEFAULT_PORT = 1;
 inline constexpr int32_t DEFAULT_BAUDRATE = 38400;
 inline constexpr int32_t DEFAULT_CHANNELSQUANTITYREAL = 4;

@@ -28,7 +28,7 @@ TDaqSettings ReadSetupSettings(const std::string& fileName) {
     TDaqSettings s;
     s.Port = LowByte(ini.ReadInteger(DAQPATH, kPortKey, DEFAULT_PORT));
     s.BaudRate = ini.ReadInteger(DAQPATH, kBaudRateKey, DEFAULT_BAUDRATE);
-    s.ChannelsQuantityReal = LowByte(ini.ReadInteger(DAQPATH, kChannelsKey, SETUP_DEFAULT_CHANNELSQUANTITYREAL));
+    s.ChannelsQuantityReal = LowByte(ini.ReadInteger(DAQPATH, kChannelsKey, DEFAULT_CHANNELSQUANTITYREAL));
     return s;
 }
 
@@ -56,6 +56,7 @@ void DAQSETUP() {
         dlg->SpinEdit1->SetValue(s.Port);
         dlg->ComboBox1->SetText(rt::IntToStr(s.BaudRate));
         dlg->SpinEdit2->SetValue(s.ChannelsQuantityReal);
+        const int32_t shownChannels = dlg->SpinEdit2->Value();
 
         // The close box counts as OK: whatever the dialog shows is taken.
         dlg->ShowModal();
@@ -63,7 +64,9 @@ void DAQSETUP() {
         TDaqSettings edited;
         edited.Port = LowByte(dlg->SpinEdit1->Value());
         edited.BaudRate = rt::StrToInt(dlg->ComboBox1->Text());
-        edited.ChannelsQuantityReal = LowByte(dlg->SpinEdit2->Value());
+        edited.ChannelsQuantityReal = dlg->SpinEdit2->Value() == shownChannels
+                                          ? s.ChannelsQuantityReal
+                                          : LowByte(dlg->SpinEdit2->Value());
         s = edited;
     }
 

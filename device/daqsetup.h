@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/conectlink.h"
 #include "forms/setupdlg.h"
 #include "ui/forms.h"
 
@@ -19,20 +20,17 @@ public:
 
 namespace CONECT {
 
-// The setup dialog reads "ChannelsQuantityReal" with this default, not the
-// link's own 4.
-inline constexpr int32_t SETUP_DEFAULT_CHANNELSQUANTITYREAL = 2;
-
 // The three values as the dialog edits them: port and inputs kept in 8 bits.
 struct TDaqSettings {
     uint8_t Port = 1;
     int32_t BaudRate = 38400;
-    uint8_t ChannelsQuantityReal = SETUP_DEFAULT_CHANNELSQUANTITYREAL;
+    uint8_t ChannelsQuantityReal = DEFAULT_CHANNELSQUANTITYREAL;
 };
 
-// Reads the section "DAQ" of the settings file `fileName` with the dialog's
-// defaults (1, 38400, 2); a missing file or key, or a value that is not a
-// whole number, gives the default.
+// Reads the section "DAQ" of the settings file `fileName` with the link's own
+// defaults (1, 38400, 4), so that a person who only looks at the dialog
+// changes nothing the link reads; a missing file or key, or a value that is
+// not a whole number, gives the default.
 TDaqSettings ReadSetupSettings(const std::string& fileName);
 // Writes "Port", "BaudRate" and "ChannelsQuantityReal" in this order, keeping
 // every other key and section; throws rt::EFCreateError when the file cannot
@@ -40,7 +38,9 @@ TDaqSettings ReadSetupSettings(const std::string& fileName);
 void WriteSetupSettings(const std::string& fileName, const TDaqSettings& s);
 
 // Shows the device setup dialog modally with the stored values and, however
-// it is closed, writes what it shows to the section "DAQ". A speed that is
+// it is closed, writes what it shows to the section "DAQ". A number of inputs
+// the spin edit cannot show (a hand-edited 0 or 12) is written back as it was
+// stored unless the person changed it. A speed that is
 // not a whole number raises rt::EConvertError naming the text; nothing is
 // written then. PORT, BAUDRATE and CHANNELSQUANTITYREAL take the new values
 // only while no port is open: an open link keeps the frame size and map it

@@ -1,9 +1,23 @@
 #include "ui/dialogs.h"
 
+#include <filesystem>
+
 #include "runtime/files.h"
 #include "ui/forms.h"
 
 namespace ui {
+
+namespace {
+std::string g_dialogFolder;
+
+std::filesystem::path BaseFolder() {
+    std::error_code ec;
+    return g_dialogFolder.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(g_dialogFolder);
+}
+}  // namespace
+
+std::string DialogFolder() { return g_dialogFolder; }
+void SetDialogFolder(const std::string& folder) { g_dialogFolder = folder; }
 
 std::vector<TFilterEntry> ParseFilter(const std::string& filter) {
     std::vector<std::string> parts;
@@ -47,6 +61,14 @@ std::string TOpenDialog::AddDefaultExt(const std::string& name) const {
     return WithExt(name, DefaultExt);
 }
 
+std::string TOpenDialog::StartFolder() const {
+    namespace fs = std::filesystem;
+    fs::path start = (BaseFolder() / InitialDir).lexically_normal();
+    // "/a/b/" names the folder "/a/b".
+    if (!start.has_filename() && start != start.root_path()) start = start.parent_path();
+    return start.string();
+}
+
 bool TOpenDialog::Execute() {
     TInteraction& ix = RequireInteraction(save_ ? "a save dialog" : "an open dialog");
     std::string before = FileName;
@@ -55,6 +77,10 @@ bool TOpenDialog::Execute() {
         return false;
     }
     FileName = AddDefaultExt(FileName);
+    if (!Options.Contains(ofNoChangeDir)) {
+        const std::filesystem::path chosen = (BaseFolder() / FileName).lexically_normal();
+        if (chosen.has_parent_path()) g_dialogFolder = chosen.parent_path().string();
+    }
     return true;
 }
 

@@ -27,6 +27,15 @@ struct TFilterEntry {
 // trailing name without patterns is dropped.
 std::vector<TFilterEntry> ParseFilter(const std::string& filter);
 
+// The folder the file dialogs work in. Each dialog that returns a file moves
+// it to that file's folder (unless its options say ofNoChangeDir), so the
+// next dialog opens where the last one left off, as on a desktop where every
+// file dialog moves the process's current folder; the process's own current
+// folder is never changed. Empty until the first such choice: the process's
+// current folder, where the program was started.
+std::string DialogFolder();
+void SetDialogFolder(const std::string& folder);
+
 class TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* owner);
@@ -44,9 +53,15 @@ public:
 
     // Lets the person choose a file. On a choice FileName holds it, with
     // DefaultExt added when the chosen name has no extension (see
-    // AddDefaultExt); a cancelled dialog leaves FileName as it was and
-    // returns false.
+    // AddDefaultExt), and the dialog folder follows it; a cancelled dialog
+    // leaves FileName and the folder as they were and returns false.
     virtual bool Execute();
+    // The absolute folder the dialog opens in: InitialDir, taken within the
+    // dialog folder when it is relative (as the desktop takes it within its
+    // current folder), or the dialog folder itself. The folder of a FileName
+    // kept from an earlier choice does not count: the last dialog used has
+    // the say.
+    std::string StartFolder() const;
     // The rule Execute applies to a chosen name. An open dialog leaves a
     // name without extension alone when a file of exactly that name
     // exists, since that is the file the person picked.

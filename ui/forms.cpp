@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "runtime/clock.h"
+#include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/menus.h"
 #include "ui/peer.h"
@@ -421,6 +422,7 @@ TModalResult TApplication::MessageBox(const std::string& text, const std::string
 int64_t TApplication::ClockMs() const { return rt::MonotonicMs() + clockOffset_; }
 
 void TApplication::ResetForTesting() {
+    SetDialogFolder({});
     terminated_ = false;
     terminationHandling_ = false;
     queue_.clear();

@@ -33,9 +33,25 @@ namespace {
 constexpr const char* MsgReplaceFile = "Replase existing file?";
 constexpr const char* MsgNoDac = "Unable to initialize the DAC!";
 constexpr const char* MsgDacSilent = "The DAC does not answer! The recording is stopped.";
+constexpr const char* Title = "Vardelo Sorvanti";
 constexpr const char* CaptionPrefix = "Vardelo Sorvanti - ";
 // The loop looks at its state at least this often, whatever wakes it.
 constexpr int64_t kLongestWaitUs = 1000000;
+
+// Start has closed the recording shown and then given up (its file name
+// dialog cancelled, the replacement declined): the window shows that nothing
+// is open, as it did at start, so that no page, result or name is left on
+// screen from a recording that moves no more, and no analysis reads it.
+void ShowNothingOpen(TForm1& f) {
+    f.SetCaption(Title);
+    f.Fragment.PointCount = 0;
+    for (ui::TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4}) memo->Lines().Clear();
+    f.InitPictures(f.Image1, f.Min[1], f.Max[1], f.AxX[1], f.AxY[1]);
+    f.InitPictures(f.Image2, f.Min[2], f.Max[2], f.AxX[2], f.AxY[2]);
+    f.InitPictures(f.Image4, f.Min[3], f.Max[3], f.AxX[3], f.AxY[3]);
+    f.InitPictures(f.Image5, f.Min[4], f.Max[4], f.AxX[4], f.AxY[4]);
+    f.InitPictures(f.Image3, f.Min[5], f.Max[5], f.AxX[5], f.AxY[5]);
+}
 
 }  // namespace
 
@@ -48,7 +64,10 @@ void TForm1::StartClick(ui::TObject*) {
     DataStream.reset();
     DataFileName = PHYSFUNCS::GETDATAFILENAME();
     SaveDialog->FileName = DataFileName;
-    if (!SaveDialog->Execute()) return;
+    if (!SaveDialog->Execute()) {
+        ShowNothingOpen(*this);
+        return;
+    }
     DataFileName = SaveDialog->FileName;
     // Refused before anything changes, on disk or on screen; Create asks the
     // same lock again, for a program that begins between the two.
@@ -57,8 +76,10 @@ void TForm1::StartClick(ui::TObject*) {
         return;
     }
     if (rt::FileExists(DataFileName) &&
-        ui::MessageDlg(MsgReplaceFile, ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes)
+        ui::MessageDlg(MsgReplaceFile, ui::mtWarning, {ui::mbYes, ui::mbNo}) != ui::mrYes) {
+        ShowNothingOpen(*this);
         return;
+    }
 
     // Date and time come from one reading of the clock, so they never
     // straddle midnight.

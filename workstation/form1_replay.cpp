@@ -33,7 +33,9 @@ void TForm1::BtnGoSmoothlyClick(ui::TObject*) {
     if (ReplayRunning) return;
     // The replay needs a recording to read, and none while a recording runs:
     // the acquisition loop owns the live charts, the sweep and the stream.
-    if (!DataStream || !Stopped) {
+    // At the end of the recording there is nothing to replay: the page shown
+    // stays as it is, rather than giving way to four empty charts.
+    if (!DataStream || !Stopped || DataStream->RecordsLeft() < 1) {
         GoingSmoothly = false;
         return;
     }

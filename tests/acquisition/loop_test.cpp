@@ -34,6 +34,7 @@
 #include "tests/device/devices.h"
 #include "tests/mainwindow/program.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/pictures.h"
 #include "workstation/dlginfo.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
@@ -408,6 +409,46 @@ TEST_F(AcquisitionTest, CommandsRefusedWhereTheyHaveNothingToDo) {
     StartRecording();
     EXPECT_TRUE(Form1->Stopped);
     EXPECT_GE(ReadRecording(rec_).records.size(), 4u);
+}
+
+// Start closes the recording shown before it asks for a name; when it then
+// gives up, the window says that nothing is open, as at start: the caption
+// names no file, the charts are empty frames and the results are gone, so
+// that the moves refused later and the settings' OK change nothing on screen.
+TEST_F(AcquisitionTest, AStartGivenUpShowsNothingOpen) {
+    std::vector<SampleRecord> records;
+    for (int k = 1; k <= 30; ++k) records.push_back({uint32_t(k - 1) * 10, {k, 2 * k, -k, 100 + k}});
+    rec::WriteRecordingFile(Path("old.dat"), 0.25, records.data(), 30, 0.5);
+    rec::WriteEventFile(Path("old.evt"), TPhysEvent{});
+    for (bool declined : {false, true}) {
+        SCOPED_TRACE(declined ? "replacement declined" : "name dialog cancelled");
+        OpenThroughDialog(Path("old.dat"));
+        Form1->RigthClick(nullptr);
+        ASSERT_EQ(Form1->Caption(), "Vardelo Sorvanti - old.dat");
+        ASSERT_FALSE(Form1->Memo1->Lines().Text().empty());
+        ASSERT_EQ(Form1->Fragment.PointCount, 10);
+
+        if (declined) script_.ExpectSaveDialog(Path("old.dat")).ExpectMessage("Replase existing file?", ui::mrNo);
+        else script_.ExpectSaveDialog(std::nullopt);
+        Form1->StartClick(nullptr);
+        ASSERT_EQ(script_.Remaining(), 0);
+        EXPECT_EQ(Form1->DataStream, nullptr);
+        EXPECT_EQ(Form1->Caption(), "Vardelo Sorvanti");
+        EXPECT_EQ(Form1->Fragment.PointCount, 0);
+        for (ui::TMemo* memo : {Form1->Memo1, Form1->Memo2, Form1->Memo3, Form1->Memo4})
+            EXPECT_EQ(memo->Lines().Text(), "") << memo->Name();
+
+        // The empty frames are what the settings' OK lays again.
+        const ui::TBitmap closed = Form1->Image1->Picture().Bitmap();
+        const ui::TBitmap closedFull = Form1->Image3->Picture().Bitmap();
+        Form1->LeftClick(nullptr);
+        script_.ExpectModal("ParamDlg", [](ui::TForm&) {});
+        Form1->ParamClick(nullptr);
+        EXPECT_TRUE(picturetest::SamePixels(Form1->Image1->Picture().Bitmap(), closed));
+        EXPECT_TRUE(picturetest::SamePixels(Form1->Image3->Picture().Bitmap(), closedFull));
+        EXPECT_EQ(Form1->Memo1->Lines().Text(), "");
+    }
+    EXPECT_EQ(FileBytes(Path("old.dat")).size(), 16u + 20 * 30);
 }
 
 TEST_F(AcquisitionTest, PortThatCannotBeOpenedLeavesAStartedRecordingThatStopCompletesEmpty) {

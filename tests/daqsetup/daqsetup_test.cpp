@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,24 +95,49 @@ TEST_F(DaqSetupTest, WindowDescription) {
     EXPECT_EQ(dlg.BitBtn1->ModalResult(), ui::mrOk);
 }
 
-TEST_F(DaqSetupTest, WithoutSectionShowsTheDialogDefaultsAndStoresThemOnClose) {
+TEST_F(DaqSetupTest, WithoutSectionShowsTheLinksDefaultsAndStoresThemOnClose) {
+    // A person who only looks: the link reads the same 4 inputs afterwards.
     script_.ExpectModal(
         "SetupDlg",
         [](ui::TForm& f) {
             EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit1")->Value(), 1);
             EXPECT_EQ(f.Component<ui::TComboBox>("ComboBox1")->Text(), "38400");
             EXPECT_EQ(f.Component<ui::TComboBox>("ComboBox1")->ItemIndex(), 9);
-            EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit2")->Value(), 2);
+            EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit2")->Value(), 4);
             f.Close();
         },
         ui::mrNone);
     CONECT::DAQSETUP();
-    EXPECT_EQ(ReadIni(), "[DAQ]\nPort=1\nBaudRate=38400\nChannelsQuantityReal=2\n");
-    EXPECT_EQ(CONECT::CHANNELSQUANTITYREAL, 2);
-    // The link now reads 2 inputs, not its own default of 4.
+    EXPECT_EQ(ReadIni(), "[DAQ]\nPort=1\nBaudRate=38400\nChannelsQuantityReal=4\n");
+    EXPECT_EQ(CONECT::CHANNELSQUANTITYREAL, 4);
     CONECT::CHANNELSQUANTITYREAL = 9;
     CONECT::READDAQSETTINGS();
-    EXPECT_EQ(CONECT::CHANNELSQUANTITYREAL, 2);
+    EXPECT_EQ(CONECT::CHANNELSQUANTITYREAL, 4);
+}
+
+TEST_F(DaqSetupTest, AStoredInputCountIsKeptAsItIsUnlessChanged) {
+    // Counts the spin edit cannot show (1..8) are shown as the nearest limit;
+    // closing without a change writes back what was stored.
+    const struct {
+        const char* stored;
+        int shown;
+        std::optional<int> typed;
+        const char* written;
+    } cases[] = {
+        {"3", 3, std::nullopt, "3"}, {"12", 8, std::nullopt, "12"}, {"0", 1, std::nullopt, "0"},
+        {"12", 8, 6, "6"},           {"0", 1, 8, "8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " typed " + (c.typed ? std::to_string(*c.typed) : "nothing"));
+        WriteIni(std::string("[DAQ]\nPort=2\nBaudRate=9600\nChannelsQuantityReal=") + c.stored + "\n");
+        script_.ExpectModal("SetupDlg", [&](ui::TForm& f) {
+            auto* spin = f.Component<ui::TSpinEdit>("SpinEdit2");
+            EXPECT_EQ(spin->Value(), c.shown);
+            if (c.typed) spin->SetValue(*c.typed);
+        });
+        CONECT::DAQSETUP();
+        EXPECT_EQ(rt::TIniFile(Ini()).ReadString("DAQ", "ChannelsQuantityReal", ""), c.written);
+    }
 }
 
 TEST_F(DaqSetupTest, StoredValuesAreShownAndTheEditedOnesWrittenKeepingTheRest) {
@@ -149,8 +175,7 @@ TEST_F(DaqSetupTest, SpeedThatIsNoWholeNumberIsReportedAndNothingChanges) {
 }
 
 TEST_F(DaqSetupTest, OpenLinkKeepsTheValuesItWasOpenedWith) {
-    // A link opened with 4 inputs; the file has no section, so the setup
-    // shows (and stores) its own default of 2.
+    // A link opened with 4 inputs; the person sets 2 while it is open.
     CONECT::PORT = 1;
     CONECT::BAUDRATE = 38400;
     CONECT::CHANNELSQUANTITYREAL = 4;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "forms/frame.h"
@@ -407,6 +409,14 @@ protected:
         ASSERT_FALSE(dir_.empty());
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
+        // GTK keeps what the last dialog showed (its "Location" entry or not):
+        // every test starts from its defaults.
+        std::error_code ec;
+        std::filesystem::remove(Settings(), ec);
+    }
+    // The file dialogs' settings file of this test program.
+    static std::filesystem::path Settings() {
+        return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "gtk-2.0" / "gtkfilechooser.ini";
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
@@ -434,6 +444,23 @@ protected:
             }
         return folder;
     }
+    // Types a name (if any) into the dialog on screen and presses Return;
+    // the dialog looks at the name before it answers, and one that gives no
+    // answer is closed, so the test fails rather than waits.
+    static void Answer(const std::string& typed) {
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        if (!typed.empty()) Type(typed);
+        bool answered = false;
+        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
+                                         *static_cast<bool*>(done) = true;
+                                     }),
+                                     &answered);
+        Key("Return");
+        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
+        g_signal_handler_disconnect(fc, id);
+        if (!answered) Key("Escape");
+    }
     std::filesystem::path dir_, old_;
 };
 
@@ -456,18 +483,7 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     std::string shown;
     Later accept(500, [&] {
         shown = ShownFolder();
-        GtkFileChooser* fc = Shown();
-        ASSERT_NE(fc, nullptr);
-        bool answered = false;
-        gulong id = g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer done) {
-                                         *static_cast<bool*>(done) = true;
-                                     }),
-                                     &answered);
-        Key("Return");
-        // GTK looks at the folder before it answers.
-        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
-        g_signal_handler_disconnect(fc, id);
-        if (!answered) Key("Escape");  // refused: the test fails, not hangs
+        Answer("");
     });
     EXPECT_TRUE(save.Execute());
     EXPECT_EQ(shown, dir_.string());
@@ -488,6 +504,130 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     ClickOn(W(button));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(noise.Text(), "");
+}
+
+// A name typed over the proposal replaces all of it, and each dialog opens in
+// the folder of the file the last one returned.
+TEST_F(FileDialogs, ATypedNameReplacesTheWholeProposalAndTheNextDialogOpensWhereTheLastLeftOff) {
+    std::filesystem::create_directories(dir_ / "other");
+    const std::filesystem::path rec2 = dir_ / "other" / "rec2.dat";
+    std::ofstream(rec2) << "x";
+    TerminalNoise noise;
+
+    TOpenDialog open(nullptr);
+    open.Filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*";
+    // A path is typed into "Location", which Ctrl+L shows.
+    Later pick(500, [] {
+        Key("ctrl+l");
+        Answer("other/rec2.dat");
+    });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, rec2.string());
+
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"rat1.dat", "rat1.dat"},  // not rat1.dat.dat
+        {"page.txt", "page.txt"},  // not page.txt.dat
+        {"page", "page.dat"},      // the default extension where there is none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TSaveDialog save(nullptr);
+        save.Filter = "Data Files(*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+        save.DefaultExt = ".dat";
+        save.FileName = "13-8-11_09.05.03.dat";
+        std::string shown;
+        Later type(500, [&] {
+            shown = ShownFolder();
+            Answer(c.typed);
+        });
+        ASSERT_TRUE(save.Execute());
+        EXPECT_EQ(shown, (dir_ / "other").string());
+        EXPECT_EQ(save.FileName, (dir_ / "other" / c.chosen).string());
+    }
+    EXPECT_EQ(noise.Text(), "");
+}
+
+// Where the file dialogs show their "Location" entry at all times (a
+// setting GTK keeps for the user), a file chosen in the list puts its name
+// there: a name typed then replaces it, it is not typed in front of it.
+TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
+    std::filesystem::create_directories(Settings().parent_path());
+    std::ofstream(Settings()) << "[Filechooser Settings]\nLocationMode=filename-entry\n";
+    for (const char* name : {"a.dat", "big.dat"}) std::ofstream(dir_ / name) << "x";
+
+    TOpenDialog open(nullptr);
+    open.Filter = "Data Files (*.dat)|*.dat";
+    std::string location;
+    Later type(700, [&] {
+        GtkFileChooser* fc = Shown();
+        ASSERT_NE(fc, nullptr);
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(fc));
+        if (focus && GTK_IS_ENTRY(focus)) location = gtk_entry_get_text(GTK_ENTRY(focus));
+        Answer("big.dat");
+    });
+    const bool chosen = open.Execute();
+    EXPECT_EQ(location, "a.dat") << "the first file is not shown as chosen: the case is not tried";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(open.FileName, (dir_ / "big.dat").string());
+}
+
+// The file dialog's own ways of choosing a file, a double-click on it in the
+// list and Return after a typed name, each answer the dialog once, with the
+// file.
+TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
+    for (const char* name : {"a.dat", "b.dat"}) std::ofstream(dir_ / name) << "x";
+    // The list of files: the dialog's tree view with more than one column.
+    auto fileList = [](GtkWidget* w) {
+        GtkTreeView* found = nullptr;
+        std::function<void(GtkWidget*)> look = [&](GtkWidget* c) {
+            if (GTK_IS_TREE_VIEW(c) && gtk_tree_view_get_column(GTK_TREE_VIEW(c), 1)) found = GTK_TREE_VIEW(c);
+            if (GTK_IS_CONTAINER(c))
+                gtk_container_forall(GTK_CONTAINER(c), +[](GtkWidget* x, gpointer f) {
+                    (*static_cast<std::function<void(GtkWidget*)>*>(f))(x);
+                }, &look);
+        };
+        look(w);
+        return found;
+    };
+    for (bool doubleClick : {true, false}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "typed name and Return");
+        TOpenDialog open(nullptr);
+        open.Filter = "Data Files (*.dat)|*.dat";
+        int answers = 0;
+        Later choose(700, [&] {
+            GtkFileChooser* fc = Shown();
+            ASSERT_NE(fc, nullptr);
+            g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
+                             &answers);
+            if (doubleClick) {
+                GtkTreeView* list = fileList(GTK_WIDGET(fc));
+                ASSERT_NE(list, nullptr);
+                // b.dat, the second row.
+                GtkTreePath* path = gtk_tree_path_new_from_indices(1, -1);
+                GdkRectangle r{};
+                gtk_tree_view_get_cell_area(list, path, gtk_tree_view_get_column(list, 0), &r);
+                gtk_tree_path_free(path);
+                int sx = 0, sy = 0;
+                gdk_window_get_origin(gtk_tree_view_get_bin_window(list), &sx, &sy);
+                Xdo("mousemove 0 0");  // a move to where the pointer is would wait for it
+                PointAt(sx + r.x + r.width / 2, sy + r.y + r.height / 2);
+                Xdo("click --repeat 2 --delay 80 1");
+            } else {
+                Key("ctrl+l");
+                Type("b.dat");
+                Key("Return");
+            }
+            for (int i = 0; i < 30 && answers == 0; ++i) Settle(100);
+            if (answers == 0) Key("Escape");
+        });
+        ASSERT_TRUE(open.Execute());
+        Settle(500);  // a second answer would come by now
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(open.FileName, (dir_ / "b.dat").string());
+    }
 }
 
 // A window that is one picture of w x h pixels in one colour, on screen.

@@ -81,7 +81,8 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     Acquisition(win, 1);
     ASSERT_FALSE(WaitForWindow("^Save$").empty()) << "Start asked for no file name";
     std::this_thread::sleep_for(500ms);
-    // The proposed name is selected without its extension: typing replaces it.
+    // The proposed name is selected whole: typing replaces it, and ".dat" is
+    // added to a name without an extension.
     Shell("xdotool type --delay 30 first");
     Shell("xdotool key Return");
     ASSERT_FALSE(WaitForWindow("^Vardelo Sorvanti - first.dat$").empty()) << "the recording did not start";

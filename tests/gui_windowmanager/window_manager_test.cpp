@@ -1,8 +1,9 @@
 // The windows under a desktop's window manager, which each test starts on
 // the display of xvfb-run and stops again (the other display tests run
 // without one): the title-bar buttons each window asks for and is given,
-// dialogs centred with their frames, and windows that come back from the
-// minimised state when they are shown. Every test runs under two window
+// dialogs centred with their frames, windows that come back from the
+// minimised state when they are shown, and a window waiting for an answer
+// that comes back at once when it is minimised. Every test runs under two window
 // managers of Debian: openbox, and jwm, which draws its buttons from the
 // windows' Motif hints.
 
@@ -352,6 +353,64 @@ TEST_P(UnderWindowManager, ShowingBringsAMinimisedWindowBack) {
     f.Show();
     EXPECT_TRUE(back()) << "Show of a window hidden while minimised";
     f.Hide();
+}
+
+// A window that waits for an answer blocks every other one: minimised, it
+// comes back at once, and so does the main window when the window manager
+// took it along (openbox does). Both kinds: a modal form and a GTK dialog.
+TEST_P(UnderWindowManager, AMinimisedModalWindowComesBackAtOnce) {
+    Form1->Show();
+    const std::string main = [] {
+        std::string id;
+        SettleUntil([&] {
+            id = IdOf(*Form1);
+            return !id.empty() && WmState(id) == "Normal";
+        });
+        return id;
+    }();
+    ASSERT_FALSE(main.empty()) << "the main window was not managed";
+
+    // Minimises the window through the window manager, as its title-bar
+    // button does, and tells whether it was minimised and is back in sight
+    // with the main window.
+    auto minimiseAndLook = [&](GtkWidget* w, const std::string& what) {
+        const std::string id = std::to_string(GDK_WINDOW_XID(w->window));
+        ASSERT_TRUE(SettleUntil([&] { return WmState(id) == "Normal" && Viewable(id); })) << what << " not shown";
+        bool minimised = false;
+        gulong watch = g_signal_connect(w, "window-state-event",
+                                        CB(+[](GtkWidget*, GdkEventWindowState* e, gpointer seen) -> gboolean {
+                                            if (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED)
+                                                *static_cast<bool*>(seen) = true;
+                                            return FALSE;
+                                        }),
+                                        &minimised);
+        Shell("xdotool windowminimize " + id);
+        const bool back = SettleUntil([&] {
+            return minimised && WmState(id) == "Normal" && Viewable(id) && WmState(main) == "Normal" &&
+                   Viewable(main);
+        }, 3000);
+        g_signal_handler_disconnect(w, watch);
+        EXPECT_TRUE(minimised) << what << " was never minimised";
+        EXPECT_TRUE(back) << what << ": " << WmState(id) << ", main window " << WmState(main);
+    };
+
+    gtkloop::Later about(300, [&] {
+        minimiseAndLook(gtkloop::W(*DlgAbout), "the about box");
+        DlgAbout->SetModalResult(ui::mrOk);
+    });
+    DlgAbout->ShowModal();
+
+    gtkloop::Later box(300, [&] {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
+            minimiseAndLook(GTK_WIDGET(l->data), "a message box");
+            gtk_dialog_response(GTK_DIALOG(l->data), ui::mrOk);
+        }
+        g_list_free(tops);
+    });
+    ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    Form1->Hide();
 }
 
 TEST_P(UnderWindowManager, MeasurementWindowHasNoButtonAndComesBackWhenToggled) {

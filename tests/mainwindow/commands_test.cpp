@@ -9,6 +9,7 @@
 #include "ui/clipbrd.h"
 #include "workstation/dlgabout.h"
 #include "workstation/dlginfo.h"
+#include "workstation/paramdlg.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
 
@@ -98,4 +99,31 @@ TEST_F(CommandsTest, CopyPutsTheChartOfItsPopupMenuOnTheClipboard) {
         EXPECT_EQ(got.Canvas().Pixels(7, 7), ui::clRed);
         r.Image->Picture().Bitmap().Canvas().Pixels(7, 7) = ui::clBlack;
     }
+}
+
+// Every file dialog of the program opens where the last one left off: after
+// Open of other/rec2.dat, Start's name, the page export and the coefficient
+// files open in other/.
+TEST_F(CommandsTest, FileDialogsOpenWhereTheLastOneLeftOff) {
+    const std::filesystem::path other = dir_ / "other";
+    std::filesystem::create_directories(other);
+    const SampleRecord records[2] = {{0, {1, 2, 3, 4}}, {10, {5, 6, 7, 8}}};
+    rec::WriteRecordingFile((other / "rec2.dat").string(), 0.25, records, 2, 0.5);
+    rec::WriteEventFile((other / "rec2.evt").string(), TPhysEvent{});
+    auto inOther = [&](ui::TOpenDialog& d) { EXPECT_EQ(d.StartFolder(), other.string()); };
+
+    script_.ExpectOpenDialog((other / "rec2.dat").string());
+    Form1->OpenClick(nullptr);
+    ASSERT_TRUE(Form1->DataStream);
+    script_.ExpectSaveDialog(std::nullopt, inOther);
+    Form1->SaveClick(nullptr);
+    script_.ExpectModal("ParamDlg", [&](ui::TForm&) {
+        script_.ExpectSaveDialog(std::nullopt, inOther).ExpectOpenDialog(std::nullopt, inOther);
+        ParamDlg->BitBtn4->Click();
+        ParamDlg->BitBtn3->Click();
+    }, ui::mrCancel);
+    Form1->ParamClick(nullptr);
+    script_.ExpectSaveDialog(std::nullopt, inOther);
+    Form1->StartClick(nullptr);
+    EXPECT_EQ(script_.Remaining(), 0);
 }

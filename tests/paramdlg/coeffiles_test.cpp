@@ -194,11 +194,11 @@ TEST_F(CoefFileTest, DaqSetupWritesItsSectionAtOnceWhateverTheSettingsDialogAnsw
             script_.ExpectModal(
                 "SetupDlg",
                 [](ui::TForm& f) {
-                    // No section "DAQ" yet: the dialog's defaults.
+                    // No section "DAQ" yet: the link's defaults.
                     EXPECT_EQ(f.Caption(), "DAQ Setup");
                     EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit1")->Value(), 1);
                     EXPECT_EQ(f.Component<ui::TComboBox>("ComboBox1")->Text(), "38400");
-                    EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit2")->Value(), 2);
+                    EXPECT_EQ(f.Component<ui::TSpinEdit>("SpinEdit2")->Value(), 4);
                     f.Component<ui::TSpinEdit>("SpinEdit1")->SetValue(3);
                     f.Component<ui::TComboBox>("ComboBox1")->TypeText("12345");
                     f.Component<ui::TSpinEdit>("SpinEdit2")->SetValue(6);

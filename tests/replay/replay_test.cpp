@@ -115,7 +115,7 @@ TEST_F(ReplayTest, CalibratesEachSampleAsLoadDoes) {
     }
 }
 
-TEST_F(ReplayTest, WithNoWholeRecordLeftItMakesOneEmptyStepAndEnds) {
+TEST_F(ReplayTest, WithNoWholeRecordLeftThePageStaysAsItIs) {
     Form1->NPoints = 10;
     for (bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted ? "interrupted" : "complete");
@@ -137,8 +137,10 @@ TEST_F(ReplayTest, WithNoWholeRecordLeftItMakesOneEmptyStepAndEnds) {
         MarkScreen();
         Toggle();
         ExpectIdle();
-        EXPECT_EQ(Form1->Fragment.PointCount, 0);
+        EXPECT_EQ(Form1->Fragment.PointCount, records);
+        EXPECT_EQ(Form1->Fragment.SampleValue1[4], 5);
         EXPECT_EQ(Form1->DataStream->Position(), After(records));
+        EXPECT_FALSE(ChartLaid());
         EXPECT_FALSE(ResultsRecomputed());
     }
 }

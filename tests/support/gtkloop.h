@@ -23,15 +23,17 @@ namespace gtkloop {
 
 // The GTK widget set for the whole test program; at its end the forms are
 // freed and the widget set removed. GTK keeps the recently used files in the
-// user's data folder: the test program has a fresh one that does not exist
-// yet, as for a new user. Register it with
-// ::testing::AddGlobalTestEnvironment.
+// user's data folder and the file dialogs' settings in the user's
+// configuration folder: the test program has fresh ones that do not exist
+// yet, as for a new user (ConfigHome() tells where the second is). Register
+// it with ::testing::AddGlobalTestEnvironment.
 class GtkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         dataHome_ = testsupport::FreshFolder("vardelo-gui");
         ASSERT_FALSE(dataHome_.empty());
         setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dataHome_ / "config").c_str(), 1);
         ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
     }
     void TearDown() override {

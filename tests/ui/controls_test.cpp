@@ -279,6 +279,53 @@ TEST_F(Controls, OpenDialogKeepsAnExistingNameWithoutExtension) {
     EXPECT_EQ(d.FileName, (dir / "other.dat").string()) << "cancel keeps the name";
 }
 
+TEST_F(Controls, FileDialogsOpenWhereTheLastChoiceLeftOff) {
+    auto start = [](const std::string& fileName, const std::string& initialDir) {
+        TSaveDialog d(nullptr);
+        d.FileName = fileName;
+        d.InitialDir = initialDir;
+        return d.StartFolder();
+    };
+    // Before any choice: the folder the program was started in.
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(start("", ""), here);
+    EXPECT_EQ(start("", "./"), here);
+    EXPECT_EQ(start("13-8-11_09.05.03.dat", ""), here);
+
+    ui::testing::Script script;
+    TOpenDialog open(nullptr);
+    TSaveDialog save(nullptr);
+    open.InitialDir = "./";
+    script.ExpectOpenDialog("/tmp/x/other/rec2.dat")
+        .ExpectSaveDialog(std::nullopt)
+        .ExpectSaveDialog("/tmp/y/page.txt")
+        .ExpectOpenDialog("/tmp/z/kept.dat");
+    ASSERT_TRUE(open.Execute());
+    const struct {
+        const char* fileName;
+        const char* initialDir;
+        const char* want;
+    } cases[] = {
+        {"", "", "/tmp/x/other"},
+        {"", "./", "/tmp/x/other"},
+        {"13-8-11_09.05.03.dat", "", "/tmp/x/other"},
+        {"/tmp/x/a.dat", "./", "/tmp/x/other"},  // a name kept from an earlier choice
+        {"", "/srv/", "/srv"},
+        {"", "..", "/tmp/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(start(c.fileName, c.initialDir), c.want) << c.fileName << " " << c.initialDir;
+
+    // A cancelled dialog moves nothing; a save moves the folder as an open does.
+    EXPECT_FALSE(save.Execute());
+    EXPECT_EQ(open.StartFolder(), "/tmp/x/other");
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(open.StartFolder(), "/tmp/y");
+    // A dialog told not to change the folder leaves it.
+    open.Options.Include(ofNoChangeDir);
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(DialogFolder(), "/tmp/y");
+}
+
 TEST_F(Controls, FilterParsing) {
     EXPECT_EQ(ParseFilter("Data Files (*.dat)|*.dat|All Files (*.*)|*.*"),
               (std::vector<TFilterEntry>{{"Data Files (*.dat)", {"*.dat"}}, {"All Files (*.*)", {"*.*"}}}));

@@ -289,7 +289,7 @@ bool ImagePeer::PaintStale(PictureLink* link) {
     GtkWidget* w = widget_;
     // Nothing to show now; a picture not on the screen keeps what is stale
     // for when it comes back.
-    if (!Stale() || !gtk_widget_is_drawable(w)) return true;
+    if (!Due()) return true;
     const TBitmap& b = Image().Picture().Bitmap();
     if (!link || gtk_widget_get_double_buffered(w) || Image().Transparent() || b.Empty() ||
         !gdk_window_is_viewable(w->window))
@@ -303,7 +303,9 @@ bool ImagePeer::PaintStale(PictureLink* link) {
     return true;
 }
 
-void ImagePeer::Refresh(bool force) {
+bool ImagePeer::Due() { return gtk_widget_is_drawable(widget_) && Stale(); }
+
+bool ImagePeer::Refresh(bool force) {
     if (force) {
         // Everything the widget shows, whatever the bitmap's size.
         const TBitmap& b = Image().Picture().Bitmap();
@@ -314,7 +316,9 @@ void ImagePeer::Refresh(bool force) {
         // buffer so that it does not flicker; an opaque one straight.
         gtk_widget_set_double_buffered(widget_, Image().Transparent());
     }
-    if (Stale() && gtk_widget_is_drawable(widget_)) gdk_window_invalidate_region(widget_->window, stale_, FALSE);
+    if (!Due()) return false;
+    gdk_window_invalidate_region(widget_->window, stale_, FALSE);
+    return true;
 }
 
 std::unique_ptr<TPeer> CreateExtCtrlsPeer(TComponent& c) {

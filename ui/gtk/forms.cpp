@@ -176,6 +176,10 @@ FormPeer::FormPeer(TForm& f) : ControlPeer(f) {
                          return FALSE;
                      }),
                      this);
+    BringBackWhenMinimised(GTK_WINDOW(win), +[](gpointer data) -> gboolean {
+        TForm& f = static_cast<FormPeer*>(data)->Form();
+        return f.Modal() && f.Visible();
+    }, this);
     g_signal_connect(win, "realize", CB(+[](GtkWidget*, gpointer data) {
                          auto* p = static_cast<FormPeer*>(data);
                          p->ApplyBorder();
@@ -238,6 +242,23 @@ void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons) 
         gdk_window_set_decorations(gw, GdkWMDecoration(h.decorations));
         gdk_window_set_functions(gw, GdkWMFunction(h.functions));
     }
+}
+
+gulong BringBackWhenMinimised(GtkWindow* w, gboolean (*modal)(gpointer), gpointer data) {
+    struct Watch {
+        gboolean (*modal)(gpointer);
+        gpointer data;
+    };
+    return g_signal_connect_data(
+        w, "window-state-event",
+        CB(+[](GtkWidget* widget, GdkEventWindowState* e, gpointer d) -> gboolean {
+            auto* watch = static_cast<Watch*>(d);
+            const bool minimised = (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+                                   (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
+            if (minimised && watch->modal(watch->data)) gtk_window_deiconify(GTK_WINDOW(widget));
+            return FALSE;
+        }),
+        new Watch{modal, data}, +[](gpointer d, GClosure*) { delete static_cast<Watch*>(d); }, GConnectFlags(0));
 }
 
 void FormPeer::ApplyBorder() {

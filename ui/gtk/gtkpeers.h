@@ -198,6 +198,14 @@ void ModifyMenuFont(GtkWidget* shell, const TFont& font);
 // window is realized, the rest again once it is (GTK sets its own then).
 void ApplyWindowHints(GtkWindow* w, TFormBorderStyle style, TBorderIcons icons);
 
+// A window that waits for an answer while every other window of the program
+// is blocked must stay in sight: when the window manager minimises it (some
+// offer minimise on every window, whatever the hints ask; openbox takes its
+// owner along), it is brought back at once, with the owner its window
+// manager minimised with it. Connected to `w`'s window-state-event; `modal`
+// tells whether `w` waits for an answer at that moment.
+gulong BringBackWhenMinimised(GtkWindow* w, gboolean (*modal)(gpointer data), gpointer data);
+
 class FormPeer : public ControlPeer {
 public:
     explicit FormPeer(TForm& f);
@@ -286,7 +294,9 @@ public:
     // Queues a repaint of what the screen shows out of date: the parts of
     // the bitmap changed since they were last painted, and the parts that
     // were not painted since they were uncovered (all of it when `force`).
-    void Refresh(bool force);
+    // Whether a repaint was queued: none while the picture is not on the
+    // screen (a page control's hidden page), which paints it when it shows.
+    bool Refresh(bool force);
     // Puts what the screen shows out of date on the window through the
     // pictures' connection (sent by its Send), where the picture is opaque
     // and covers it; true also when there is nothing to show now. False,
@@ -295,6 +305,8 @@ public:
     bool PaintStale(PictureLink* link);
     // Whether the screen shows part of the picture out of date.
     bool Stale();
+    // Whether a repaint is due: the picture is on the screen and stale.
+    bool Due();
     TImage& Image() { return static_cast<TImage&>(control_); }
 
 private:

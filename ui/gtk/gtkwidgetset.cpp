@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -201,7 +202,7 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
     // the caller paints it (RefreshPictures) without a round of the loop.
     int64_t refreshUs = -1;
     for (ImagePeer* p : images) {
-        if (p->Image().Showing() && p->Stale()) {
+        if (p->Due()) {
             refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
             if (refreshUs <= now) return;
             break;
@@ -234,6 +235,13 @@ PictureLink* GtkWidgetSet::Pictures() {
 void GtkWidgetSet::RefreshPictures() {
     const int64_t now = rt::MonotonicUs();
     if (now - lastRefreshUs_ < kRefreshMs * 1000 && now >= lastRefreshUs_) return;
+    std::vector<ImagePeer*> due;
+    for (ImagePeer* p : images)
+        if (p->Due()) due.push_back(p);
+    // Only a refresh that paints holds the next one back: a picture changed
+    // after a quiet while (a page moved) is painted at once, not at the
+    // next step of a 30 ms beat.
+    if (due.empty()) return;
     lastRefreshUs_ = now;
     // The server may carry out what comes on the pictures' own connection
     // before what the toolkit's sent earlier (a dialog closed over a chart,
@@ -242,10 +250,9 @@ void GtkWidgetSet::RefreshPictures() {
     Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     PictureLink* link = XNextRequest(d) == settledRequest_ ? Pictures() : nullptr;
     bool queued = false;
-    for (ImagePeer* p : std::vector<ImagePeer*>(images)) {
+    for (ImagePeer* p : due) {
         if (p->PaintStale(link)) continue;
-        p->Refresh(false);
-        queued = true;
+        queued |= p->Refresh(false);
     }
     if (link) link->Send();
     // What only the toolkit can paint is painted now rather than from the
@@ -323,6 +330,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
                                       return TRUE;
                                   }),
                                   &st);
+    gulong back = BringBackWhenMinimised(GTK_WINDOW(dialog), +[](gpointer) -> gboolean { return TRUE; }, nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     if (GtkWindow* parent = TransientParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -332,6 +340,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
     while (!st.done && !Application.Terminated()) Application.HandleMessage();
     g_signal_handler_disconnect(dialog, h);
     g_signal_handler_disconnect(dialog, del);
+    g_signal_handler_disconnect(dialog, back);
     gtk_widget_hide(dialog);
     g_object_unref(dialog);
     return st.response;
@@ -386,6 +395,50 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
     return buttons == 1 ? only : mrCancel;
 }
 
+namespace {
+
+// The widgets under `w` (internal ones included) for which `match` holds.
+void Collect(GtkWidget* w, bool (*match)(GtkWidget*), std::vector<GtkWidget*>& found) {
+    if (match(w)) found.push_back(w);
+    if (!GTK_IS_CONTAINER(w)) return;
+    struct Search {
+        bool (*match)(GtkWidget*);
+        std::vector<GtkWidget*>* found;
+    } search{match, &found};
+    gtk_container_forall(GTK_CONTAINER(w), +[](GtkWidget* child, gpointer data) {
+        auto* s = static_cast<Search*>(data);
+        Collect(child, s->match, *s->found);
+    }, &search);
+}
+
+// The file dialog's name entry: the one where a name is typed (in a save
+// dialog always shown, in an open dialog shown as "Location").
+bool IsNameEntry(GtkWidget* w) { return std::strcmp(G_OBJECT_TYPE_NAME(w), "GtkFileChooserEntry") == 0; }
+
+void SelectWhole(GtkWidget* entry) { gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1); }
+
+// A button activated without a click (Return, a double-click in the file
+// list, the file dialog's own answer once it has looked at a typed name)
+// shows itself pressed until the key is let go, or for 250 ms when no key is
+// down, and only then answers: the dialog's answer waited that long. A key
+// release handed to it at once ends the press and answers now.
+void AnswerAtOnceWhenActivated(GtkWidget* button) {
+    g_signal_connect_after(button, "activate", CB(+[](GtkWidget* w, gpointer) {
+                               GtkButton* b = GTK_BUTTON(w);
+                               if (!b->activate_timeout || !b->event_window) return;
+                               GdkEvent* release = gdk_event_new(GDK_KEY_RELEASE);
+                               release->key.window = GDK_WINDOW(g_object_ref(b->event_window));
+                               release->key.send_event = TRUE;
+                               release->key.time = GDK_CURRENT_TIME;
+                               release->key.keyval = GDK_Return;
+                               gtk_widget_event(w, release);
+                               gdk_event_free(release);
+                           }),
+                           nullptr);
+}
+
+}  // namespace
+
 bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     std::string title = !dialog.Title.empty() ? dialog.Title : save ? "Save" : "Open";
     GtkWidget* d = gtk_file_chooser_dialog_new(title.c_str(), nullptr,
@@ -394,6 +447,8 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
                                                save ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
     gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    if (GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT))
+        AnswerAtOnceWhenActivated(accept);
     std::vector<GtkFileFilter*> filters;
     auto entries = ParseFilter(dialog.Filter);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -404,23 +459,60 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
         filters.push_back(f);
         if (int(i) == dialog.FilterIndex - 1) gtk_file_chooser_set_filter(fc, f);
     }
-    // The dialog starts in the folder of the file name when it has one, else
-    // in InitialDir, else in the process's current folder (GTK's own choice,
-    // "Recently Used", has no folder to save a proposed name into).
+    // The dialog starts where the class library says (the folder the last
+    // dialog left off in, by default), or where that folder no longer
+    // exists, in the process's current folder (GTK's own choice, "Recently
+    // Used", has no folder to save a proposed name into).
     namespace fs = std::filesystem;
     std::error_code ec;
     auto folder = [&ec](const fs::path& p) {
         fs::path dir = fs::absolute(p.empty() ? fs::path(".") : p, ec).lexically_normal();
         return !ec && fs::is_directory(dir, ec) ? dir : fs::path();
     };
-    fs::path name(dialog.FileName);
-    fs::path start = name.has_parent_path() ? folder(name.parent_path()) : fs::path();
-    if (start.empty() && !dialog.InitialDir.empty()) start = folder(dialog.InitialDir);
+    fs::path start = folder(dialog.StartFolder());
+    if (start.empty() && !DialogFolder().empty()) start = folder(DialogFolder());
     if (start.empty()) start = folder(fs::current_path(ec));
     if (!start.empty()) gtk_file_chooser_set_current_folder(fc, start.c_str());
-    if (save && !name.empty()) gtk_file_chooser_set_current_name(fc, name.filename().c_str());
-    else if (!save && !name.empty() && fs::is_regular_file(name, ec))
+    // A name the dialog puts into its name entry (the proposal, the name of
+    // a file chosen in the list) is selected whole, extension and all (GTK
+    // selects a proposal up to its last dot, and leaves a chosen file's
+    // name unselected with the caret before it): a typed name replaces it,
+    // and gets the default extension only when it has none of its own.
+    // GTK makes the entry anew when it shows it (its "Location" in an open
+    // dialog), so the entries are looked for whenever a name may have come.
+    auto selectNames = +[](GtkWidget* dialog) {
+        std::vector<GtkWidget*> entries;
+        Collect(dialog, IsNameEntry, entries);
+        for (GtkWidget* e : entries) {
+            SelectWhole(e);
+            if (g_object_get_data(G_OBJECT(e), "vardelo-select-whole")) continue;
+            g_object_set_data(G_OBJECT(e), "vardelo-select-whole", e);
+            g_signal_connect_after(e, "grab-focus", CB(+[](GtkWidget* w, gpointer) { SelectWhole(w); }), nullptr);
+        }
+    };
+    g_signal_connect_after(d, "map", CB(selectNames), nullptr);
+    // The list of files, with its name, size and date columns (the places
+    // beside it have one column).
+    std::vector<GtkWidget*> lists;
+    Collect(d, +[](GtkWidget* w) -> bool {
+        return GTK_IS_TREE_VIEW(w) && gtk_tree_view_get_column(GTK_TREE_VIEW(w), 1);
+    }, lists);
+    for (GtkWidget* list : lists)
+        g_signal_connect_after(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed",
+                               CB(+[](GtkTreeSelection*, gpointer dialog) {
+                                   std::vector<GtkWidget*> entries;
+                                   Collect(GTK_WIDGET(dialog), IsNameEntry, entries);
+                                   for (GtkWidget* e : entries) SelectWhole(e);
+                               }),
+                               d);
+    const fs::path name(dialog.FileName);
+    if (save && !name.empty()) {
+        gtk_file_chooser_set_current_name(fc, name.filename().c_str());
+    } else if (!save && name.has_parent_path() && fs::is_regular_file(name, ec) &&
+               folder(name.parent_path()) == start) {
+        // The file chosen last is offered again where the dialog opens.
         gtk_file_chooser_set_filename(fc, fs::absolute(name, ec).c_str());
+    }
     gtk_file_chooser_set_do_overwrite_confirmation(fc, save && dialog.Options.Contains(ofOverwritePrompt));
     int r = RunDialog(d);
     bool ok = false;

@@ -1,0 +1,88 @@
+// What the benchmarks share: the recordings they read (a smooth, beat-like
+// signal written straight into the file; the 1 GB recording of 50 million
+// records, about 139 hours at 10 ms, is sparse, holding data only where the
+// full-recording chart and the first page read it, so it is made in a moment
+// and takes a few megabytes of disk), and the machine's load printed beside
+// their figures.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "workstation/fullchart.h"
+#include "workstation/recording.h"
+
+namespace benchsupport {
+
+// The load average of the last minute, as /proc/loadavg gives it.
+inline std::string LoadAverage() {
+    std::ifstream f("/proc/loadavg");
+    std::string one;
+    f >> one;
+    return one.empty() ? "?" : one;
+}
+
+inline SampleRecord MakeRecord(int64_t k) {
+    SampleRecord r;
+    r.TimeMs = static_cast<uint32_t>(10 * k);
+    const double beat = std::sin(static_cast<double>(k % 16) * 2 * std::numbers::pi / 16);
+    for (int c = 0; c < 4; ++c)
+        r.Value[c] = static_cast<int32_t>(500 + 300 * beat + 100 * std::sin(static_cast<double>(k) * 1e-6) + 20 * c);
+    return r;
+}
+
+// Writes records first, first + stride, ... (count of them) in their places.
+inline void PutRecords(int fd, int64_t first, int64_t count, int64_t stride) {
+    std::vector<uint8_t> bytes(rec::RecordSize);
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t k = first + i * stride;
+        rec::EncodeRecord(MakeRecord(k), bytes.data());
+        if (pwrite(fd, bytes.data(), bytes.size(), rec::HeaderSize + rec::RecordSize * k) != rec::RecordSize)
+            std::abort();
+    }
+}
+
+// A complete recording of n records at `path` (start 06:00, stop 18:00).
+// Sparse: only the first page and the records the full chart reads hold
+// data, the rest reads as zeros. Dense: every record holds data.
+inline std::string MakeRecordingFile(const std::string& path, int64_t n, bool sparse) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    const int64_t size = rec::HeaderSize + rec::RecordSize * n + rec::TrailerSize;
+    if (ftruncate(fd, size) != 0) std::abort();
+    uint8_t t[8];
+    rec::EncodeDouble(0.25, t);
+    if (pwrite(fd, t, 8, 0) != 8) std::abort();
+    rec::EncodeDouble(0.75, t);
+    if (pwrite(fd, t, 8, size - 8) != 8) std::abort();
+    if (sparse) {
+        const chart::TFullChartPlan plan = chart::PlanFullChart(n);
+        PutRecords(fd, 0, plan.Count, plan.Step);
+        PutRecords(fd, 0, std::min<int64_t>(n, TData::Capacity), 1);
+    } else {
+        PutRecords(fd, 0, n, 1);
+    }
+    close(fd);
+    return path;
+}
+
+// The pages of the file leave the cache: written out first, as only clean
+// pages can be dropped.
+inline void DropCachedPages(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+}  // namespace benchsupport
