@@ -46,11 +46,7 @@ void ShowNothingOpen(TForm1& f) {
     f.SetCaption(Title);
     f.Fragment.PointCount = 0;
     for (ui::TMemo* memo : {f.Memo1, f.Memo2, f.Memo3, f.Memo4}) memo->Lines().Clear();
-    f.InitPictures(f.Image1, f.Min[1], f.Max[1], f.AxX[1], f.AxY[1]);
-    f.InitPictures(f.Image2, f.Min[2], f.Max[2], f.AxX[2], f.AxY[2]);
-    f.InitPictures(f.Image4, f.Min[3], f.Max[3], f.AxX[3], f.AxY[3]);
-    f.InitPictures(f.Image5, f.Min[4], f.Max[4], f.AxX[4], f.AxY[4]);
-    f.InitPictures(f.Image3, f.Min[5], f.Max[5], f.AxX[5], f.AxY[5]);
+    f.InitAllPictures();
 }
 
 }  // namespace
@@ -102,11 +98,7 @@ void TForm1::StartClick(ui::TObject*) {
     // Told to end (a signal) while the description was shown: no recording.
     if (ui::Application.Terminated()) return;
 
-    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
-    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
-    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
-    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
-    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
+    InitAllPictures();
     SetCaption(CaptionPrefix + rt::ExtractFileName(DataFileName));
 
     EventNo = 1;

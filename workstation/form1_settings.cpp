@@ -29,11 +29,7 @@ void TForm1::ParamClick(ui::TObject*) {
         if (TouchPanelFlag) TouchPanelWnd->Show();
         else TouchPanelWnd->Hide();
     }
-    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
-    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
-    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
-    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
-    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
+    InitAllPictures();
 
     // A running recording goes on drawing on the fresh frames; only a
     // recording open for browsing goes back to its first page. Its start and

@@ -129,11 +129,7 @@ void TForm1::FormCreate(ui::TObject*) {
     Paused = false;
     GoingSmoothly = false;
 
-    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
-    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
-    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
-    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
-    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
+    InitAllPictures();
 }
 
 void TForm1::FormShow(ui::TObject*) {
@@ -231,7 +227,8 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     CloseLeftFilesUnwritten = CloseLeftFilesUnwritten || !errors.empty();
     for (const std::string& e : errors) {
         if (!ClosingOnSignal_) ui::Application.ShowException(e);
-        // A box that a request to end took away was answered by nobody.
+        // A box that a request to end took away was answered by nobody (the
+        // request comes while the box is shown, so this is asked again).
         if (ClosingOnSignal_) std::fprintf(stderr, "vardelo: %s\n", e.c_str());
     }
 }
@@ -251,6 +248,14 @@ void TForm1::ExitClick(ui::TObject*) { Close(); }
 void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const std::string& xTitle,
                           const std::string& yTitle) {
     chart::InitPictures(*this, chart::TChartImage(*image), lower, upper, xTitle, yTitle);
+}
+
+void TForm1::InitAllPictures() {
+    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
+    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
+    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
+    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
+    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
 }
 
 // ---------------------------------------------------------------------------

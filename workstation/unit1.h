@@ -44,6 +44,8 @@ public:
     // and grid switch.
     void InitPictures(ui::TImage* image, double lower, double upper, const std::string& xTitle,
                       const std::string& yTitle);
+    // Lays all five charts empty: the four live ones and the full chart.
+    void InitAllPictures();
 
     // Where the twelve window positions stand now, read from the windows;
     // a measurement window that no longer exists gives the place it had last.

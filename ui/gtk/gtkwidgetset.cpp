@@ -417,6 +417,21 @@ bool IsNameEntry(GtkWidget* w) { return std::strcmp(G_OBJECT_TYPE_NAME(w), "GtkF
 
 void SelectWhole(GtkWidget* entry) { gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1); }
 
+// Selects the name in each of the dialog's name entries whole, now and
+// whenever the entry takes the focus. GTK makes the entry anew when it shows
+// it (its "Location" in an open dialog), so this runs whenever a name may
+// have come.
+void SelectNamesWhole(GtkWidget* dialog) {
+    std::vector<GtkWidget*> entries;
+    Collect(dialog, IsNameEntry, entries);
+    for (GtkWidget* e : entries) {
+        SelectWhole(e);
+        if (g_object_get_data(G_OBJECT(e), "vardelo-select-whole")) continue;
+        g_object_set_data(G_OBJECT(e), "vardelo-select-whole", e);
+        g_signal_connect_after(e, "grab-focus", CB(+[](GtkWidget* w, gpointer) { SelectWhole(w); }), nullptr);
+    }
+}
+
 // A button activated without a click (Return, a double-click in the file
 // list, the file dialog's own answer once it has looked at a typed name)
 // shows itself pressed until the key is let go, or for 250 ms when no key is
@@ -478,19 +493,7 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     // selects a proposal up to its last dot, and leaves a chosen file's
     // name unselected with the caret before it): a typed name replaces it,
     // and gets the default extension only when it has none of its own.
-    // GTK makes the entry anew when it shows it (its "Location" in an open
-    // dialog), so the entries are looked for whenever a name may have come.
-    auto selectNames = +[](GtkWidget* dialog) {
-        std::vector<GtkWidget*> entries;
-        Collect(dialog, IsNameEntry, entries);
-        for (GtkWidget* e : entries) {
-            SelectWhole(e);
-            if (g_object_get_data(G_OBJECT(e), "vardelo-select-whole")) continue;
-            g_object_set_data(G_OBJECT(e), "vardelo-select-whole", e);
-            g_signal_connect_after(e, "grab-focus", CB(+[](GtkWidget* w, gpointer) { SelectWhole(w); }), nullptr);
-        }
-    };
-    g_signal_connect_after(d, "map", CB(selectNames), nullptr);
+    g_signal_connect_after(d, "map", CB(SelectNamesWhole), nullptr);
     // The list of files, with its name, size and date columns (the places
     // beside it have one column).
     std::vector<GtkWidget*> lists;
@@ -499,11 +502,7 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     }, lists);
     for (GtkWidget* list : lists)
         g_signal_connect_after(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed",
-                               CB(+[](GtkTreeSelection*, gpointer dialog) {
-                                   std::vector<GtkWidget*> entries;
-                                   Collect(GTK_WIDGET(dialog), IsNameEntry, entries);
-                                   for (GtkWidget* e : entries) SelectWhole(e);
-                               }),
+                               CB(+[](GtkTreeSelection*, gpointer dialog) { SelectNamesWhole(GTK_WIDGET(dialog)); }),
                                d);
     const fs::path name(dialog.FileName);
     if (save && !name.empty()) {
