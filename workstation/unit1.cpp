@@ -250,12 +250,14 @@ void TForm1::InitPictures(ui::TImage* image, double lower, double upper, const s
     chart::InitPictures(*this, chart::TChartImage(*image), lower, upper, xTitle, yTitle);
 }
 
+// Image numbers are not channel numbers: chart i of the limits and captions
+// (1 to 4) is display channel i, chart 5 the whole recording.
 void TForm1::InitAllPictures() {
-    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);
-    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);
-    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);
-    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);
-    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);
+    InitPictures(Image1, Min[1], Max[1], AxX[1], AxY[1]);  // channel 1
+    InitPictures(Image2, Min[2], Max[2], AxX[2], AxY[2]);  // channel 2
+    InitPictures(Image4, Min[3], Max[3], AxX[3], AxY[3]);  // channel 3
+    InitPictures(Image5, Min[4], Max[4], AxX[4], AxY[4]);  // channel 4
+    InitPictures(Image3, Min[5], Max[5], AxX[5], AxY[5]);  // the full-recording chart
 }
 
 // ---------------------------------------------------------------------------

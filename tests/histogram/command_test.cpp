@@ -31,7 +31,7 @@ using picturetest::CountColour;
 
 constexpr ui::TColor Trace = 0x0000FF;
 
-const Lines kWorkedExample = {"HR = 373 1/Min", "Mo = 161.000 ms", "AMo = 61.5 %",
+const Lines kAlternatingBeatLines = {"HR = 373 1/Min", "Mo = 161.000 ms", "AMo = 61.5 %",
                               "SDNN = 5.477", "MxDMn = 10.000 ms", "MxRMn = 1.065"};
 
 struct Entry {
@@ -98,7 +98,7 @@ protected:
     static int TraceIn(const ui::TBitmap& b, int x0, int x1) { return CountColour(b, Trace, x0, 21, x1, 99); }
 };
 
-TEST_F(HistTest, WorkedExampleGivesTheSixLinesBarsAndRhythmogram) {
+TEST_F(HistTest, AlternatingBeatsGiveTheSixLinesBarsAndRhythmogram) {
     // The dialog shows its defaults and "Канал 2" before every showing.
     for (int run = 0; run < 2; ++run) {
         script_.ExpectModal("DlgHistParam", [](ui::TForm&) {
@@ -113,7 +113,7 @@ TEST_F(HistTest, WorkedExampleGivesTheSixLinesBarsAndRhythmogram) {
         Form1->HistClick(nullptr);
     }
     Run({});
-    EXPECT_EQ(Result(), kWorkedExample);
+    EXPECT_EQ(Result(), kAlternatingBeatLines);
 
     const ui::TBitmap& h = Histogram();
     ASSERT_EQ(h.Width(), 600);
@@ -153,7 +153,7 @@ TEST_F(HistTest, ABadNumberGivesAllDefaultsAndOneMessage) {
         SCOPED_TRACE(e.minRR + "|" + e.maxRR + "|" + e.nInt);
         DlgHist->Memo1->Lines().Clear();
         Run(e, true);
-        EXPECT_EQ(Result(), kWorkedExample);
+        EXPECT_EQ(Result(), kAlternatingBeatLines);
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(HistTest, RangeAndBinsChangeOnlyTheHistogramAndAMo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.e.minRR + "|" + c.e.maxRR + "|" + c.e.nInt);
         Run(c.e);
-        Lines expected = kWorkedExample;
+        Lines expected = kAlternatingBeatLines;
         expected[2] = c.amo;
         EXPECT_EQ(Result(), expected);
     }
@@ -245,7 +245,7 @@ TEST_F(HistTest, FewerThanTwoPeaksAreAnsweredWithAMessageAndNoResultWindow) {
         FillFragment(c.samples, c.starts);
         Run({"100", "200", "10", c.item}, false, true);
         // The result dialog, not shown, keeps the last results.
-        EXPECT_EQ(Result(), kWorkedExample);
+        EXPECT_EQ(Result(), kAlternatingBeatLines);
         EXPECT_TRUE(picturetest::SamePixels(Histogram(), histogram));
         EXPECT_TRUE(picturetest::SamePixels(Rhythm(), rhythm));
     }
@@ -256,12 +256,12 @@ TEST_F(HistTest, CancelOrNoRecordingLeavesTheEarlierResult) {
     const ui::TBitmap before = Histogram();
     script_.ExpectModal("DlgHistParam", {}, ui::mrCancel);
     Form1->HistClick(nullptr);
-    EXPECT_EQ(Result(), kWorkedExample);
+    EXPECT_EQ(Result(), kAlternatingBeatLines);
     EXPECT_TRUE(picturetest::SamePixels(before, Histogram()));
 
     Form1->DataStream.reset();
     Form1->HistClick(nullptr);  // nothing is shown: the script expects nothing
-    EXPECT_EQ(Result(), kWorkedExample);
+    EXPECT_EQ(Result(), kAlternatingBeatLines);
     EXPECT_TRUE(script_.Seen().size() > 0);
 }
 

@@ -29,8 +29,8 @@ using Lines = std::vector<std::string>;
 
 // Peaks at 0.000, 0.155, 0.320, 0.475 and 0.640 s: RR 0.155, 0.165, 0.155,
 // 0.165, 0.165 s.
-const std::vector<int> kWorkedExample{0, 31, 64, 95, 128};
-const Lines kWorkedLines{"a = 10", "b = 3", "a/b = 3.333"};
+const std::vector<int> kFiveAlternatingPeaks{0, 31, 64, 95, 128};
+const Lines kFiveAlternatingLines{"a = 10", "b = 3", "a/b = 3.333"};
 
 struct TEntries {
     std::string min = "100", max = "200";
@@ -121,11 +121,11 @@ protected:
     }
 };
 
-TEST_F(RhythmogramTest, WorkedExampleGivesTheSquaresTheCurveAndTheLines) {
-    OpenPulses(kWorkedExample);
+TEST_F(RhythmogramTest, FiveAlternatingPeaksGiveTheSquaresTheCurveAndTheLines) {
+    OpenPulses(kFiveAlternatingPeaks);
     const auto texts = TextsOf([&] { Run(TEntries{}); });
 
-    EXPECT_EQ(Result(), kWorkedLines);
+    EXPECT_EQ(Result(), kFiveAlternatingLines);
     ASSERT_EQ(Picture().Width(), 565);
     ASSERT_EQ(Picture().Height(), 231);
     EXPECT_TRUE(HasText(texts, 50, 191, "100"));
@@ -158,7 +158,7 @@ TEST_F(RhythmogramTest, WorkedExampleGivesTheSquaresTheCurveAndTheLines) {
 }
 
 TEST_F(RhythmogramTest, DialogShowsItsDefaultsEveryTime) {
-    OpenPulses(kWorkedExample);
+    OpenPulses(kFiveAlternatingPeaks);
     TEntries e;
     e.min = "120";
     e.max = "180";
@@ -175,11 +175,11 @@ TEST_F(RhythmogramTest, DialogShowsItsDefaultsEveryTime) {
         Form1->RitmClick(nullptr);
         ASSERT_EQ(script_.Remaining(), 0);
     }
-    EXPECT_EQ(Result(), kWorkedLines);
+    EXPECT_EQ(Result(), kFiveAlternatingLines);
 }
 
 TEST_F(RhythmogramTest, BadNumbersFallBackToBothDefaults) {
-    OpenPulses(kWorkedExample);
+    OpenPulses(kFiveAlternatingPeaks);
     const struct {
         const char* name;
         std::string min, max;
@@ -199,7 +199,7 @@ TEST_F(RhythmogramTest, BadNumbersFallBackToBothDefaults) {
         e.min = c.min;
         e.max = c.max;
         const auto texts = TextsOf([&] { Run(e, true); });
-        EXPECT_EQ(Result(), kWorkedLines);
+        EXPECT_EQ(Result(), kFiveAlternatingLines);
         EXPECT_TRUE(HasText(texts, 50, 191, "100"));
         EXPECT_TRUE(HasText(texts, 515, 191, "200"));
         ExpectSquare(306, 76);
@@ -207,12 +207,12 @@ TEST_F(RhythmogramTest, BadNumbersFallBackToBothDefaults) {
 }
 
 TEST_F(RhythmogramTest, OtherRangeMovesThePointsNotTheAngle) {
-    OpenPulses(kWorkedExample);
+    OpenPulses(kFiveAlternatingPeaks);
     TEntries e;
     e.min = "150";
     e.max = "170";
     const auto texts = TextsOf([&] { Run(e); });
-    EXPECT_EQ(Result(), kWorkedLines);
+    EXPECT_EQ(Result(), kFiveAlternatingLines);
     EXPECT_TRUE(HasText(texts, 50, 191, "150"));
     EXPECT_TRUE(HasText(texts, 515, 191, "170"));
     // X(0.155) = 50 + 465 * 5 / 20 = 166.25; Y(0.165) = 181 - 161 * 15 / 20 = 60.25.
@@ -224,13 +224,13 @@ TEST_F(RhythmogramTest, CancelAndNoRecordingShowNothingMore) {
     Form1->RitmClick(nullptr);
     EXPECT_EQ(script_.Remaining(), 0);
 
-    OpenPulses(kWorkedExample);
+    OpenPulses(kFiveAlternatingPeaks);
     Run(TEntries{});
     const ui::TBitmap before = Picture();
     script_.ExpectModal("DlgRitmParam", {}, ui::mrCancel);
     Form1->RitmClick(nullptr);
     ASSERT_EQ(script_.Remaining(), 0);
-    EXPECT_EQ(Result(), kWorkedLines);
+    EXPECT_EQ(Result(), kFiveAlternatingLines);
     for (int x = 300; x < 360; ++x)
         for (int y = 70; y < 100; ++y) ASSERT_EQ(Pixel(x, y), before.Canvas().GetPixel(x, y)) << x << "," << y;
 }
@@ -241,8 +241,8 @@ TEST_F(RhythmogramTest, TooFewBeatsAreAnsweredWithAMessageAndNoResultWindow) {
         std::vector<int> starts;
         int channel;
     } cases[] = {
-        {"flat channel", kWorkedExample, 0},
-        {"typed channel names none", kWorkedExample, -1},
+        {"flat channel", kFiveAlternatingPeaks, 0},
+        {"typed channel names none", kFiveAlternatingPeaks, -1},
         {"one peak", {40}, 1},
     };
     for (const auto& c : cases) {
@@ -274,7 +274,7 @@ TEST_F(RhythmogramTest, TwoPeaksGiveOneSquareOnTheIdentityLineAndNoRatio) {
 }
 
 TEST_F(RhythmogramTest, CopyPutsTheShownPictureOnTheClipboard) {
-    OpenPulses(kWorkedExample);
+    OpenPulses(kFiveAlternatingPeaks);
     Run(TEntries{});
     ui::Clipboard.Clear();
     DlgRitm->ItemSave1->Click();
@@ -294,7 +294,7 @@ TEST(RhythmogramResults, LinesAngleAndRatio) {
         double lo, hi;
         Lines lines;
     } cases[] = {
-        {0.155, 0.165, kWorkedLines},
+        {0.155, 0.165, kFiveAlternatingLines},
         // |sin 38| = 0.29637: a/b stays near 3.374 whatever the range.
         {0.6, 1.1, {"a = 500", "b = 148", "a/b = 3.378"}},
         {0.8, 0.8, {"a = 0", "b = 0", "a/b = -"}},

@@ -230,7 +230,7 @@ TEST(Histogram, SharesOfTheSummedValues) {
         {"a lower edge belongs to its bin", {1, 2, 3}, 0, 4, 2, {0, 2}, {100.0 / 6, 500.0 / 6}},
         {"values below Min count nowhere", {-5, 1, 3}, 0, 4, 2, {0, 2}, {25, 75}},
         {"one bin", {2, 3, 9}, 1, 4, 1, {1}, {100}},
-        {"worked example of the histogram tool",
+        {"RR intervals of 0.155 and 0.165 s in ten bins of 0.01 s",
          {0.155, 0.165, 0.155, 0.165, 0.165},
          0.1,
          0.2,
@@ -251,7 +251,7 @@ TEST(Histogram, SharesOfTheSummedValues) {
     }
 }
 
-TEST(Histogram, WorkedExampleReadsAsTheToolPrintsIt) {
+TEST(Histogram, SharesOfFiveAlternatingIntervalsReadAsTheToolPrintsThem) {
     const Histogram h = Hist({0.155, 0.165, 0.155, 0.165, 0.165}, 0.1, 0.2, 10);
     EXPECT_NEAR(h.share[5], 38.509, 5e-4);
     EXPECT_NEAR(h.share[6], 61.491, 5e-4);

@@ -47,7 +47,7 @@ analysis::TBeatSeries OneLongBeat() {
     return Series(80, [](int k) { return k == 40 ? 0.9 : 0.8; });
 }
 
-TEST(SpectralAnalyse, WorkedExampleBandEntries) {
+TEST(SpectralAnalyse, EvenBeatsGiveTheBandIndicesAndNothingInAnyBand) {
     const spectral::TSpectrum s = spectral::Analyse(Even(80, 0.8), 0.04, 0.15, 0.4);
     EXPECT_NEAR(s.T, 0.8, 1e-12);
     EXPECT_NEAR(s.dF, 0.015625, 1e-12);
