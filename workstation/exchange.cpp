@@ -46,8 +46,11 @@ void RequestShortSlice() {
     ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
-// FUTEX_WAIT_BITSET takes an absolute time on the monotonic clock.
-void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadlineUs) {
+// Sleeps while `word` still holds `seen`, until a wake or, when deadlineUs is
+// not negative, until that time on the monotonic clock (FUTEX_WAIT_BITSET
+// takes an absolute time there). It may also return early, for no reason:
+// the callers look at the word again.
+void FutexWait(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadlineUs = -1) {
     timespec at{};
     timespec* timeout = nullptr;
     if (deadlineUs >= 0) {
@@ -57,6 +60,11 @@ void FutexWaitUntil(std::atomic<uint32_t>& word, uint32_t seen, int64_t deadline
     }
     ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_BITSET_PRIVATE, seen, timeout, nullptr,
               FUTEX_BITSET_MATCH_ANY);
+}
+
+// Wakes every sleeper on `word`.
+void FutexWakeAll(std::atomic<uint32_t>& word) {
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -70,9 +78,7 @@ void TTurnLock::lock() {
         // this sleep.
         sleepers_.fetch_add(1);
         serving = serving_.load();
-        if (serving != mine)
-            ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&serving_), FUTEX_WAIT_PRIVATE, serving, nullptr, nullptr,
-                      0);
+        if (serving != mine) FutexWait(serving_, serving);
         sleepers_.fetch_sub(1);
     }
 }
@@ -80,8 +86,7 @@ void TTurnLock::lock() {
 void TTurnLock::unlock() {
     serving_.fetch_add(1);
     // No call to the kernel while nobody waits: the ticks' usual case.
-    if (sleepers_.load() > 0)
-        ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&serving_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+    if (sleepers_.load() > 0) FutexWakeAll(serving_);
 }
 
 TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchangeSettings()> settings)
@@ -93,7 +98,7 @@ TExchange::TExchange(TExchangeState state, int64_t t0Us, std::function<TExchange
 
 void TExchange::Signal() {
     signals_.fetch_add(1);
-    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&signals_), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+    FutexWakeAll(signals_);
 }
 
 TExchange::~TExchange() {
@@ -180,7 +185,7 @@ void TExchange::Run() {
                     until = t0Us_ + pace.DueUs;
                 }
             }
-            FutexWaitUntil(signals_, seen, until);
+            FutexWait(signals_, seen, until);
         }
 
         // Not beside a handler: one that ran meanwhile may have paused,
