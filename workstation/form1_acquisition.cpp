@@ -40,9 +40,9 @@ constexpr int64_t kLongestWaitUs = 1000000;
 
 // Start has closed the recording shown and then given up (its file name
 // dialog cancelled, the file refused as another program's recording, the
-// replacement declined): the window shows that nothing
-// is open, as it did at start, so that no page, result or name is left on
-// screen from a recording that moves no more, and no analysis reads it.
+// replacement declined): the window shows that nothing is open, as it did
+// at start, so that no page, result or name is left on screen from a
+// recording that moves no more, and no analysis reads it.
 void ShowNothingOpen(TForm1& f) {
     f.SetCaption(Title);
     f.Fragment.PointCount = 0;
