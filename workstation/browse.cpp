@@ -86,15 +86,17 @@ std::optional<int64_t> SpanEndOffset(int64_t size) {
 
 int32_t TimeSpan(uint32_t first, uint32_t last) { return static_cast<int32_t>(last - first); }
 
-std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, int32_t span) {
+std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, uint32_t firstMs, int32_t span) {
     if (span <= 0) return std::nullopt;
     const int64_t area = std::max<int64_t>(size - kHeader - kTrailer, 0);
+    // A typed target lies within +-2^47 ms and firstMs below 2^32: no overflow.
+    const int64_t fromFirst = targetMs - static_cast<int64_t>(firstMs);
     int64_t product = 0;
     double q;
-    if (!__builtin_mul_overflow(area, targetMs, &product))
+    if (!__builtin_mul_overflow(area, fromFirst, &product))
         q = static_cast<double>(product) / span;
     else
-        q = static_cast<double>(area) * static_cast<double>(targetMs) / span;
+        q = static_cast<double>(area) * static_cast<double>(fromFirst) / span;
     return OffsetInRecords(size, q);
 }
 

@@ -69,12 +69,16 @@ std::optional<int64_t> SpanEndOffset(int64_t size);
 // clock that wrapped between them still gives the elapsed time.
 int32_t TimeSpan(uint32_t first, uint32_t last);
 
-// The jump to a time: p = 8 + q, q = (Size - 16) * target / span rounded to
-// the nearest integer, halves to even (product in 64 bits, quotient in
-// floating point). No answer for a span that is not positive. q is kept
-// within 0..Size - 16, so a target before the start or far beyond the end
-// still gives an offset JumpPage places.
-std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, int32_t span);
+// The jump to a time: p = 8 + q, q = (Size - 16) * (target - first) / span
+// rounded to the nearest integer, halves to even (product in 64 bits,
+// quotient in floating point). The target is a time on the charts' axis,
+// which shows the records' own times, so it is measured from the first
+// record's time (firstMs): a short recording exported from the middle of
+// another keeps that one's times, a recording made by Start begins at 0.
+// No answer for a span that is not positive. q is kept within
+// 0..Size - 16: a target before the first record jumps as one at its time
+// (the page from the second record), one beyond the end to the last page.
+std::optional<int64_t> TimeOffset(int64_t size, int64_t targetMs, uint32_t firstMs, int32_t span);
 
 // The jump to the marker: to the record the full-recording chart draws under
 // it. The chart draws point i of Count at x = 50 + (width - 102) i div Count,

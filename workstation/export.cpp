@@ -78,4 +78,10 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+std::string OverRecordingMessage(const std::string& path, const std::string& recording) {
+    if (path == recording || SameFile(path, recording))
+        return "Unable to save the page over the recording \"" + path + "\"!";
+    return "Unable to save the page over \"" + path + "\", a file of the recording \"" + recording + "\"!";
+}
+
 }  // namespace pageexport

@@ -47,4 +47,9 @@ std::vector<SampleRecord> PageRecords(rec::RecordingStream& stream, const TData&
 // spellings of one path included).
 bool SameFile(const std::string& a, const std::string& b);
 
+// The refusal of a page over a file of a recording (rec::RecordingOf):
+//   Unable to save the page over the recording "<path>"!
+//   Unable to save the page over "<path>", a file of the recording "<recording>"!
+std::string OverRecordingMessage(const std::string& path, const std::string& recording);
+
 }  // namespace pageexport

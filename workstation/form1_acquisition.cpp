@@ -39,9 +39,10 @@ constexpr const char* CaptionPrefix = "Vardelo Sorvanti - ";
 constexpr int64_t kLongestWaitUs = 1000000;
 
 // Start has closed the recording shown and then given up (its file name
-// dialog cancelled, the replacement declined): the window shows that nothing
-// is open, as it did at start, so that no page, result or name is left on
-// screen from a recording that moves no more, and no analysis reads it.
+// dialog cancelled, the file refused as another program's recording, the
+// replacement declined): the window shows that nothing is open, as it did
+// at start, so that no page, result or name is left on screen from a
+// recording that moves no more, and no analysis reads it.
 void ShowNothingOpen(TForm1& f) {
     f.SetCaption(Title);
     f.Fragment.PointCount = 0;
@@ -65,10 +66,11 @@ void TForm1::StartClick(ui::TObject*) {
         return;
     }
     DataFileName = SaveDialog->FileName;
-    // Refused before anything changes, on disk or on screen; Create asks the
-    // same lock again, for a program that begins between the two.
+    // Refused before anything changes on disk; Create asks the same lock
+    // again, for a program that begins between the two.
     if (rec::RecordingInUse(DataFileName)) {
         ui::Application.ShowException(rec::RecordingInUseError(DataFileName));
+        ShowNothingOpen(*this);
         return;
     }
     if (rt::FileExists(DataFileName) &&
@@ -321,6 +323,7 @@ void TForm1::ReloadFirstPage() {
     // Until the page is read the Fragment holds no samples, so a failed
     // read never shows an earlier page as this recording's.
     Fragment.PointCount = 0;
+    ReplayEndStream = nullptr;
     try {
         if (DataStream) {
             rec::RecordingStream& s = *DataStream;

@@ -134,9 +134,10 @@ void TForm1::GoToTimeClick(ui::TObject*) {
     const int64_t target = browse::TargetMs(minutes, seconds);
 
     // The file's times scale the target onto the record area: the first
-    // record's and that of the third record from the end. A recording too
-    // short to give a time span, or whose times do not rise, is shown from
-    // its first record.
+    // record's and that of the third record from the end, the target being
+    // a time as the charts' axis shows it, counted from the first record's.
+    // A recording too short to give a time span, or whose times do not
+    // rise, is shown from its first record.
     const int64_t before = DataStream->Position();
     const int64_t size = DataStream->Size();
     std::optional<int64_t> p;
@@ -146,7 +147,7 @@ void TForm1::GoToTimeClick(ui::TObject*) {
         const bool haveFirst = DataStream->TryReadTimeMs(first);
         DataStream->Seek(*end);
         if (haveFirst && DataStream->TryReadTimeMs(last))
-            p = browse::TimeOffset(size, target, browse::TimeSpan(first, last));
+            p = browse::TimeOffset(size, target, first, browse::TimeSpan(first, last));
     }
     Jump(*this, before, p ? browse::JumpPage(size, *p, NPoints) : browse::FirstPage(size, NPoints));
 }

@@ -5,7 +5,8 @@
 // channel's smoothing is on); ".dat" copies their records as stored, with the
 // times of the recording they come from. Any other extension writes nothing.
 // The open recording stays open under its own name, and the stream position
-// where browsing and replay left it.
+// where browsing and replay left it. No file of a recording is written over
+// (rec::RecordingOf); any other existing file is replaced without a question.
 
 #include <string>
 #include <vector>
@@ -18,12 +19,6 @@
 #include "workstation/recording.h"
 #include "workstation/unit1.h"
 
-namespace {
-
-constexpr const char* MsgOverOwnRecording = "Unable to save the page over its own recording!";
-
-}  // namespace
-
 void TForm1::SaveClick(ui::TObject*) {
     if (!DataStream) return;
     SaveDialog->FileName = PHYSFUNCS::GETDATAFILENAME();
@@ -32,10 +27,12 @@ void TForm1::SaveClick(ui::TObject*) {
 
     const pageexport::TPageForm form = pageexport::FormOf(path);
     if (form == pageexport::TPageForm::None) return;
-    // Replacing the open recording with one of its pages would lose the rest
-    // of it: the file is truncated before the page is written.
-    if (pageexport::SameFile(path, DataStream->FileName())) {
-        ui::ShowMessage(MsgOverOwnRecording);
+    // A page never takes the place of a recording's samples, events or
+    // description: the open recording's, one beside the file, or one that
+    // another program is writing. Any other file is replaced.
+    const std::string recording = rec::RecordingOf(path, DataStream->FileName());
+    if (!recording.empty()) {
+        ui::ShowMessage(pageexport::OverRecordingMessage(path, recording));
         return;
     }
 

@@ -8,6 +8,8 @@
 // the number read, so no sample of an earlier page is shown as this one's;
 // with no recording open nothing is read and the samples stay as they are.
 void TForm1::Load() {
+    // The page loaded takes the place of a replay's last sweep.
+    ReplayEndStream = nullptr;
     if (!DataStream) return;
     rec::Load(*DataStream, &aCH[1], &bCH[1], Fragment);
 }

@@ -34,8 +34,14 @@ void TForm1::BtnGoSmoothlyClick(ui::TObject*) {
     // The replay needs a recording to read, and none while a recording runs:
     // the acquisition loop owns the live charts, the sweep and the stream.
     // At the end of the recording there is nothing to replay: the page shown
-    // stays as it is, rather than giving way to four empty charts.
-    if (!DataStream || !Stopped || DataStream->RecordsLeft() < 1) {
+    // stays as it is, rather than giving way to four empty charts. So does
+    // the sweep a replay left where it ran into the end: the last record,
+    // which a replay never draws, is not worth the sweep shown. A record
+    // left after a page (a move, a jump) is still replayed.
+    const bool ranIntoTheEnd = DataStream && ReplayEndStream == DataStream.get() &&
+                               ReplayEndPosition == DataStream->Position() &&
+                               replay::EndsAfterStep(DataStream->Position(), DataStream->Size());
+    if (!DataStream || !Stopped || DataStream->RecordsLeft() < 1 || ranIntoTheEnd) {
         GoingSmoothly = false;
         return;
     }
@@ -84,7 +90,11 @@ void TForm1::StartGoSmoothly() {
         }
 
         GoSmoothlyTimer();
-        if (DataStream && replay::EndsAfterStep(DataStream->Position(), DataStream->Size())) GoingSmoothly = false;
+        if (DataStream && replay::EndsAfterStep(DataStream->Position(), DataStream->Size())) {
+            GoingSmoothly = false;
+            ReplayEndStream = DataStream.get();
+            ReplayEndPosition = DataStream->Position();
+        }
         last = now / 1000;
         ui::Application.HandleMessageUntil(t0 + acq::Pace(now, last, replay::StepInterval(TimerWorkInterval)).DueUs);
     }

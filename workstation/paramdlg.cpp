@@ -13,7 +13,6 @@
 #include "runtime/inifile.h"
 #include "runtime/textconv.h"
 #include "ui/dialogs.h"
-#include "workstation/physfiles.h"
 #include "workstation/recfiles.h"
 #include "workstation/unit1.h"
 
@@ -55,18 +54,9 @@ TCoefTexts ReadCoefFile(const std::string& fileName) {
 }
 
 bool IsRecordingFile(const std::string& fileName, const std::string& openRecording) {
+    if (!rec::RecordingOf(fileName, openRecording).empty()) return true;
     std::error_code ec;
-    // A recording's description, there already or still to be written: the
-    // ".txt" beside a ".dat" of its name, or beside the open recording.
-    if (rt::SameText(rt::ExtractFileExt(fileName), ".txt")) {
-        const std::string stem = PHYSFUNCS::EXTRACTMEXT(fileName);
-        for (const char* ext : {".dat", ".DAT"})
-            if (std::filesystem::is_regular_file(stem + ext, ec)) return true;
-        auto place = [&ec](const std::string& p) { return std::filesystem::absolute(p, ec).lexically_normal(); };
-        if (!openRecording.empty() && place(rec::InfoFileName(openRecording)) == place(fileName)) return true;
-    }
     if (!std::filesystem::exists(fileName, ec)) return false;
-    if (!openRecording.empty() && std::filesystem::equivalent(fileName, openRecording, ec) && !ec) return true;
     for (const char* ext : {".dat", ".evt"})
         if (rt::SameText(rt::ExtractFileExt(fileName), ext)) return true;
     // Text never holds a NUL byte; samples, times and event slots do.

@@ -33,11 +33,11 @@ inline constexpr const char* MSG_COEF_OVER_RECORDING = "Unable to save the coeff
 // a regular file, and a file larger than COEF_FILE_MAX_BYTES raise
 // rt::EFOpenError naming it.
 TCoefTexts ReadCoefFile(const std::string& fileName);
-// Whether saving coefficients to fileName would write into a recording: the
-// open recording itself (openRecording, empty when none), an existing file
-// named as a recording or event file (".dat", ".evt", any case), a
-// recording's description (the ".txt" beside a ".dat" of its name or beside
-// the open recording, written yet or not), or an existing file holding
+// Whether saving coefficients to fileName would write into a recording: a
+// file of one (rec::RecordingOf: the open recording, openRecording, empty
+// when none, and its companions, a companion beside a ".dat", anything of a
+// recording another program writes), an existing file named as a recording
+// or event file (".dat", ".evt", any case), or an existing file holding
 // binary bytes (a NUL), which no text file holds.
 bool IsRecordingFile(const std::string& fileName, const std::string& openRecording);
 // Writes "a1".."a4" then "b1".."b4" into the section "Coef", keeping the

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
+#include "runtime/files.h"
+#include "runtime/textconv.h"
 #include "workstation/physfiles.h"
 
 namespace rec {
@@ -200,6 +204,68 @@ bool ReadDescriptionFile(const std::string& path, std::vector<std::string>& line
 std::string EventFileName(const std::string& dataFileName) { return PHYSFUNCS::EXTRACTMEXT(dataFileName) + ".evt"; }
 
 std::string InfoFileName(const std::string& dataFileName) { return PHYSFUNCS::EXTRACTMEXT(dataFileName) + ".txt"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether two names lead to one file: the same file when both exist (hard
+// links, symbolic links and other spellings included), else the same name
+// in one folder, so that a companion not yet written is found as well.
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  const fs::path pa(a), pb(b);
+  if (pa.filename() != pb.filename()) return false;
+  const fs::path da = pa.parent_path().empty() ? fs::path(".") : pa.parent_path();
+  const fs::path db = pb.parent_path().empty() ? fs::path(".") : pb.parent_path();
+  if (fs::equivalent(da, db, ec) && !ec) return true;
+  auto place = [](const fs::path& p) {
+    std::error_code e;
+    return fs::absolute(p, e).lexically_normal();
+  };
+  return place(pa) == place(pb);
+}
+
+bool IsCompanionName(const std::string& path) {
+  const std::string ext = rt::ExtractFileExt(path);
+  return path.size() >= 4 && (rt::SameText(ext, ".txt") || rt::SameText(ext, ".evt"));
+}
+
+// A recording of the companion's stem that another program holds: any
+// name of the stem and four bytes more in its folder, as EXTRACTMEXT names
+// companions whatever the recording's extension.
+std::string HeldRecordingOfStem(const std::string& stem) {
+  const fs::path p(stem);
+  const std::string name = p.filename().string();
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != name.size() + 4 || entry.compare(0, name.size(), name) != 0) continue;
+    const std::string candidate = stem + entry.substr(name.size());
+    if (RecordingInUse(candidate)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string RecordingOf(const std::string& path, const std::string& openRecording) {
+  if (!openRecording.empty()) {
+    if (SamePlace(path, openRecording)) return openRecording;
+    if (openRecording.size() >= 4 &&
+        (SamePlace(path, EventFileName(openRecording)) || SamePlace(path, InfoFileName(openRecording))))
+      return openRecording;
+  }
+  if (RecordingInUse(path)) return path;
+  if (!IsCompanionName(path)) return {};
+  const std::string stem = PHYSFUNCS::EXTRACTMEXT(path);
+  std::error_code ec;
+  for (const char* ext : {".dat", ".DAT"})
+    if (fs::is_regular_file(stem + ext, ec)) return stem + ext;
+  return HeldRecordingOfStem(stem);
+}
 
 void SaveMsg(const std::string& dataFileName, const TPhysEvent& eventTable) {
   WriteEventFile(EventFileName(dataFileName), eventTable);

@@ -61,6 +61,20 @@ bool ReadDescriptionFile(const std::string& path, std::vector<std::string>& line
 std::string EventFileName(const std::string& dataFileName);
 std::string InfoFileName(const std::string& dataFileName);
 
+// The recording the file at `path` belongs to, so that nothing saved there
+// takes the place of a recording's samples, events or description; empty
+// when it belongs to none. A file belongs to
+//   - the recording open (openRecording; empty when none), by any name that
+//     leads to it, and its event and description files, written yet or not;
+//   - a ".dat" or ".DAT" beside it, when it is named as that one's event or
+//     description file (".evt", ".txt", in any case);
+//   - a recording another program is writing (it holds the lock that
+//     RecordingStream::Create takes): the file itself, and the event and
+//     description files of any recording so held.
+// The answer is the recording's path as the open recording's name, the
+// companion's stem or the folder's listing spells it.
+std::string RecordingOf(const std::string& path, const std::string& openRecording);
+
 // The pure parts of the main window's commands on the open recording, named
 // by dataFileName. The window calls them only while a recording is open.
 

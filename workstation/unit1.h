@@ -144,6 +144,11 @@ public:
     void StartGoSmoothly();
     void GoSmoothlyTimer();
     bool ReplayRunning = false;  // a replay loop is running beneath the current handler
+    // Where the last replay ran into the end of the recording: the stream and
+    // its position then. Until a page is loaded the charts show that
+    // replay's last sweep, and the toggle keeps it (workstation/form1_replay.cpp).
+    const rec::RecordingStream* ReplayEndStream = nullptr;
+    int64_t ReplayEndPosition = -1;
 
     // Measurement windows (form1_measure.cpp): the latest read-out texts of
     // channel charts 1..4, kept for a window created anew after a close from

@@ -420,16 +420,31 @@ TEST_F(AcquisitionTest, AStartGivenUpShowsNothingOpen) {
     for (int k = 1; k <= 30; ++k) records.push_back({uint32_t(k - 1) * 10, {k, 2 * k, -k, 100 + k}});
     rec::WriteRecordingFile(Path("old.dat"), 0.25, records.data(), 30, 0.5);
     rec::WriteEventFile(Path("old.evt"), TPhysEvent{});
-    for (bool declined : {false, true}) {
-        SCOPED_TRACE(declined ? "replacement declined" : "name dialog cancelled");
+    // Another program's recording, held by the lock it keeps while written.
+    rec::WriteRecordingFile(Path("busy.dat"), 0.25, records.data(), 2, 0.5);
+    const int other = ::open(Path("busy.dat").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    enum class GivenUp { Cancelled, Declined, InUse };
+    for (GivenUp how : {GivenUp::Cancelled, GivenUp::Declined, GivenUp::InUse}) {
+        SCOPED_TRACE(how == GivenUp::Cancelled  ? "name dialog cancelled"
+                     : how == GivenUp::Declined ? "replacement declined"
+                                                : "another program records into the file");
         OpenThroughDialog(Path("old.dat"));
         Form1->RigthClick(nullptr);
         ASSERT_EQ(Form1->Caption(), "Vardelo Sorvanti - old.dat");
         ASSERT_FALSE(Form1->Memo1->Lines().Text().empty());
         ASSERT_EQ(Form1->Fragment.PointCount, 10);
 
-        if (declined) script_.ExpectSaveDialog(Path("old.dat")).ExpectMessage("Replase existing file?", ui::mrNo);
-        else script_.ExpectSaveDialog(std::nullopt);
+        switch (how) {
+        case GivenUp::Cancelled: script_.ExpectSaveDialog(std::nullopt); break;
+        case GivenUp::Declined:
+            script_.ExpectSaveDialog(Path("old.dat")).ExpectMessage("Replase existing file?", ui::mrNo);
+            break;
+        case GivenUp::InUse:
+            script_.ExpectSaveDialog(Path("busy.dat")).ExpectError(rec::RecordingInUseError(Path("busy.dat")));
+            break;
+        }
         Form1->StartClick(nullptr);
         ASSERT_EQ(script_.Remaining(), 0);
         EXPECT_EQ(Form1->DataStream, nullptr);
@@ -448,7 +463,9 @@ TEST_F(AcquisitionTest, AStartGivenUpShowsNothingOpen) {
         EXPECT_TRUE(picturetest::SamePixels(Form1->Image3->Picture().Bitmap(), closedFull));
         EXPECT_EQ(Form1->Memo1->Lines().Text(), "");
     }
+    ::close(other);
     EXPECT_EQ(FileBytes(Path("old.dat")).size(), 16u + 20 * 30);
+    EXPECT_EQ(FileBytes(Path("busy.dat")).size(), 16u + 20 * 2);
 }
 
 TEST_F(AcquisitionTest, PortThatCannotBeOpenedLeavesAStartedRecordingThatStopCompletesEmpty) {

@@ -124,19 +124,34 @@ TEST(BrowsePages, TimeTargetAndSpan) {
 TEST(BrowsePages, TimeOffsetScalesTheTargetOntoTheRecordArea) {
     // 103 records one second apart: span 100 s, record area 2060 bytes.
     const int64_t size = SizeOf(103);
-    EXPECT_EQ(browse::TimeOffset(size, 0, 100000), 8);
-    EXPECT_EQ(browse::TimeOffset(size, 50000, 100000), 8 + 1030);
+    EXPECT_EQ(browse::TimeOffset(size, 0, 0, 100000), 8);
+    EXPECT_EQ(browse::TimeOffset(size, 50000, 0, 100000), 8 + 1030);
     // 2060 * 1 / 4 = 515 exactly; 2060 * 3 / 8 = 772.5 goes to the even 772.
-    EXPECT_EQ(browse::TimeOffset(size, 1, 4), 8 + 515);
-    EXPECT_EQ(browse::TimeOffset(size, 3, 8), 8 + 772);
-    EXPECT_EQ(browse::TimeOffset(size, 5, 8), 8 + 1288);  // 1287.5 -> 1288
+    EXPECT_EQ(browse::TimeOffset(size, 1, 0, 4), 8 + 515);
+    EXPECT_EQ(browse::TimeOffset(size, 3, 0, 8), 8 + 772);
+    EXPECT_EQ(browse::TimeOffset(size, 5, 0, 8), 8 + 1288);  // 1287.5 -> 1288
     // Kept within the record area either side.
-    EXPECT_EQ(browse::TimeOffset(size, -7000, 100000), 8);
-    EXPECT_EQ(browse::TimeOffset(size, 1000000, 100000), size - 8);
-    EXPECT_EQ(browse::TimeOffset(size, browse::TargetMs(2147483647, 0), 1), size - 8);
+    EXPECT_EQ(browse::TimeOffset(size, -7000, 0, 100000), 8);
+    EXPECT_EQ(browse::TimeOffset(size, 1000000, 0, 100000), size - 8);
+    EXPECT_EQ(browse::TimeOffset(size, browse::TargetMs(2147483647, 0), 0, 1), size - 8);
+    EXPECT_EQ(browse::TimeOffset(size, browse::TargetMs(-2147483647 - 1, -2147483647 - 1), 0xFFFFFFFFu, 1), 8);
     // No span, no answer.
-    EXPECT_EQ(browse::TimeOffset(size, 5000, 0), std::nullopt);
-    EXPECT_EQ(browse::TimeOffset(size, 5000, -10), std::nullopt);
+    EXPECT_EQ(browse::TimeOffset(size, 5000, 0, 0), std::nullopt);
+    EXPECT_EQ(browse::TimeOffset(size, 5000, 0, -10), std::nullopt);
+}
+
+// The target is measured from the first record's time: the same share of
+// the span lands on the same offset wherever the recording's times begin.
+TEST(BrowsePages, TimeOffsetCountsTheTargetFromTheFirstRecord) {
+    const int64_t size = SizeOf(103);
+    for (uint32_t first : {0u, 100400u, 0xFFFF0000u}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(browse::TimeOffset(size, int64_t{first}, first, 100000), 8);
+        EXPECT_EQ(browse::TimeOffset(size, int64_t{first} + 50000, first, 100000), 8 + 1030);
+        EXPECT_EQ(browse::TimeOffset(size, int64_t{first} + 100000, first, 100000), size - 8);
+        // Before the first record: as at its time.
+        EXPECT_EQ(browse::TimeOffset(size, int64_t{first} - 1, first, 100000), 8);
+    }
 }
 
 TEST(BrowsePages, MarkerOffsetIsThatOfTheRecordDrawnUnderTheMarker) {

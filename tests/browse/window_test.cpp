@@ -421,6 +421,52 @@ TEST_F(BrowseTest, GoToTimeScalesTheTargetOverTheRecording) {
     EXPECT_EQ(GoToTimeDlg->Edit1->Text(), "99999999");
 }
 
+// A short recording exported from the middle of another keeps that one's
+// times, and its charts' axes show them: the typed time is one of those.
+TEST_F(BrowseTest, GoToTimeInAShortRecordingCountsFromItsFirstRecord) {
+    Form1->NPoints = 103;
+    Open(MakeRecording("run", 300));
+    Forward();  // records 104..206, times 103 s .. 205 s
+    const std::string page = (dir_ / "page.dat").string();
+    script_.ExpectSaveDialog(page);
+    Form1->SaveClick(nullptr);
+    script_.ExpectOpenDialog(page).ExpectMessage("Unable to open .evt file!");
+    Form1->OpenClick(nullptr);
+    ASSERT_EQ(Form1->DataStream->RecordCount(), 103);
+    Form1->NPoints = 10;
+
+    // t_first 103 s, the third record from the end 203 s: span 100 s over
+    // a record area of 2060 bytes. The records keep their numbers (channel
+    // 1); the short recording's own k-th record is number 103 + k.
+    struct Case {
+        const char* minutes;
+        const char* seconds;
+        int first, count;
+    } cases[] = {
+        {"01", "43", 105, 10},  // the first record's time: from the second record
+        {"02", "33", 156, 10},  // q = 2060 * 50 / 100 = 1030 -> 53rd record
+        {"03", "20", 204, 3},   // 1998.2 -> 101st record, three left
+        {"03", "23", 197, 10},  // the end of the record area: the last page
+        {"10", "00", 197, 10},  // beyond the end: the last page
+        {"00", "50", 105, 10},  // before the first record: as at its time
+        {"00", "00", 105, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minutes) + ":" + c.seconds);
+        MarkScreen();
+        GoToTime(c.minutes, c.seconds);
+        const TData& f = Form1->Fragment;
+        ASSERT_EQ(f.PointCount, c.count);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(f.SampleValue1[i], c.first + i);
+            EXPECT_EQ(f.SampleTime[i], c.first + i - 1);
+        }
+        EXPECT_EQ(Form1->DataStream->Position(), After(c.first - 103 + c.count - 1));
+        EXPECT_TRUE(ChartRedrawn());
+        EXPECT_TRUE(ResultsRecomputed());
+    }
+}
+
 TEST_F(BrowseTest, GoToTimeWithABadNumberOrCancelledMovesNothing) {
     Open(MakeRecording("run", 103));
     Forward();

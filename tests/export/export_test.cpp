@@ -1,6 +1,10 @@
 // Page export through the main window: the save dialog is answered by the
 // script, the files checked byte for byte.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -144,21 +148,90 @@ TEST_F(ExportTest, ReplacesAnExistingFileButNeverTheOpenRecording) {
     std::ofstream(dir_ / "old.txt") << std::string(1000, 'x');
     EXPECT_EQ(ReadFile(Save("old.txt")),
               "06:00:00\n0\t1\t2\t-1\t101\n0.25\t2\t4\t-2\t102\n0.5\t3\t6\t-3\t103\n0.75\t4\t8\t-4\t104\n18:00:00\n");
+    // A finished recording that is not open is replaced too.
+    MakeRecording("older", 10);
+    EXPECT_EQ(ReadFile(Save("older.dat")), RecordingBytes(1, 4));
 
     // Over the open recording, under its name or through another spelling:
     // refused, the recording intact and still open.
     const std::string original = ReadFile(path);
-    for (const std::string& name : {std::string("run.dat"), std::string("./run.dat")}) {
-        script_.ExpectSaveDialog((dir_ / name).string()).ExpectMessage("Unable to save the page over its own recording!");
+    std::filesystem::create_hard_link(path, dir_ / "alias.dat");
+    for (const std::string& name : {std::string("run.dat"), std::string("./run.dat"), std::string("alias.dat")}) {
+        SCOPED_TRACE(name);
+        const std::string chosen = (dir_ / name).string();
+        script_.ExpectSaveDialog(chosen).ExpectMessage("Unable to save the page over the recording \"" + chosen + "\"!");
         Form1->SaveClick(nullptr);
         EXPECT_EQ(ReadFile(path), original);
     }
-    std::filesystem::create_hard_link(path, dir_ / "alias.dat");
-    script_.ExpectSaveDialog((dir_ / "alias.dat").string())
-        .ExpectMessage("Unable to save the page over its own recording!");
-    Form1->SaveClick(nullptr);
-    EXPECT_EQ(ReadFile(path), original);
     EXPECT_EQ(Form1->DataStream->Position(), After(4));
+}
+
+// Every file of a recording is refused with one message naming it and its
+// recording, and left byte for byte as it was (or not made at all).
+TEST_F(ExportTest, RefusesEveryFileOfARecording) {
+    const std::string own = MakeRecording("own", 10);
+    Open(own);
+    // A finished recording beside its description, one with an upper-case
+    // extension, and two that another program is writing (it holds their
+    // lock): one named as usual, one whose extension is no ".dat".
+    const std::string other = MakeRecording("other", 10);
+    const std::string upper = (dir_ / "upper.DAT").string();
+    std::filesystem::copy_file(other, upper);
+    const std::string live = MakeRecording("live", 10);
+    const std::string odd = (dir_ / "odd.rec").string();
+    std::filesystem::copy_file(other, odd);
+    const std::string busy = (dir_ / "busy.txt").string();  // recorded into under that name
+    std::filesystem::copy_file(other, busy);
+    std::vector<int> locks;
+    for (const std::string& p : {live, odd, busy}) {
+        locks.push_back(::open(p.c_str(), O_RDWR));
+        ASSERT_GE(locks.back(), 0);
+        ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    for (const char* description : {"other.txt", "upper.txt", "live.txt", "odd.txt", "odd.evt"})
+        std::ofstream(dir_ / description) << "Date: 13-8-11\nTime: 09:05:03\nOperator: Ivanova\n";
+
+    const struct {
+        const char* name;
+        std::string recording;
+    } cases[] = {
+        {"own.txt", own},  // the open recording's description, not yet written
+        {"OWN.TXT", ""},    // another file on a file system that tells case apart
+        {"other.txt", other},
+        {"other.TXT", other},  // named as its description on any file system
+        {"upper.txt", upper},
+        {"live.dat", live},
+        {"live.txt", live},
+        {"odd.txt", odd},
+        {"busy.txt", busy},
+        {"lone.txt", ""},  // no recording of that name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = (dir_ / c.name).string();
+        const bool existed = std::filesystem::exists(chosen);
+        const std::string before = existed ? ReadFile(chosen) : "";
+        script_.ExpectSaveDialog(chosen);
+        if (!c.recording.empty())
+            script_.ExpectMessage(pageexport::OverRecordingMessage(chosen, c.recording));
+        Form1->SaveClick(nullptr);
+        EXPECT_EQ(script_.Remaining(), 0);
+        if (c.recording.empty()) {
+            EXPECT_EQ(ReadFile(chosen).substr(0, 9), "06:00:00\n");
+        } else if (existed) {
+            EXPECT_EQ(ReadFile(chosen), before);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(chosen));
+        }
+    }
+    for (int fd : locks) ::close(fd);
+    const std::string description = (dir_ / "own.txt").string();
+    EXPECT_EQ(pageexport::OverRecordingMessage(description, own),
+              "Unable to save the page over \"" + description + "\", a file of the recording \"" + own + "\"!");
+
+    // The description Stop writes is still the recording's own.
+    Form1->SaveInfo(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "own.txt"));
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenRaisesTheFileError) {

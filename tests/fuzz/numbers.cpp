@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int64_t records = 4 + int64_t(size) * 37;
         const int64_t fileSize = 16 + 20 * records;
         const int32_t span = browse::TimeSpan(0, uint32_t(10 * (records - 3)));
-        if (const auto p = browse::TimeOffset(fileSize, browse::TargetMs(minutes, seconds), span)) {
+        if (const auto p = browse::TimeOffset(fileSize, browse::TargetMs(minutes, seconds), 0, span)) {
             const auto page = browse::JumpPage(fileSize, *p, 1000);
             FUZZ_CHECK(page.has_value());
             FUZZ_CHECK(rec::IsRecordBoundary(page->Start) && page->Start >= 8);

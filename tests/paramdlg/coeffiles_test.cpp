@@ -1,7 +1,10 @@
 // The coefficient files of the settings dialog and its "DAQ Setup" button,
 // through the real main window and the scripted person.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,7 +163,16 @@ TEST_F(CoefFileTest, PipesHugeFilesAndRecordingsAreRefusedAndLeftAlone) {
     Write(Path("run.txt"), "Date: 13-8-11\n");
     EXPECT_TRUE(IsRecordingFile(Path("run.txt"), ""));
     EXPECT_TRUE(IsRecordingFile(Path("open.txt"), Path("open.rec")));
+    EXPECT_TRUE(IsRecordingFile(Path("open.evt"), Path("open.rec")));
     EXPECT_FALSE(IsRecordingFile(Path("other.txt"), recording));
+    // A text file another program is recording into (it holds the lock).
+    {
+        const int other = ::open(Path("text.klb").c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_TRUE(IsRecordingFile(Path("text.klb"), recording));
+        ::close(other);
+    }
 
     script_.ExpectModal(
         "ParamDlg",

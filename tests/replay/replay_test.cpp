@@ -145,6 +145,35 @@ TEST_F(ReplayTest, WithNoWholeRecordLeftThePageStaysAsItIs) {
     }
 }
 
+// Toggled again after it ran into the end, the replay keeps the sweep it
+// left, as the first one did at the end; a page loaded in between leaves
+// the last record to be replayed as any record after a page.
+TEST_F(ReplayTest, AgainAfterItRanIntoTheEndTheSweepStays) {
+    Open(MakeRecording("run", 10));
+    Toggle();
+    ASSERT_EQ(SweepRecords(), std::vector<int>{9});
+    ASSERT_EQ(Form1->DataStream->Position(), After(9));
+    for (int again = 0; again < 2; ++again) {
+        MarkScreen();
+        Toggle();
+        ExpectIdle();
+        EXPECT_EQ(SweepRecords(), std::vector<int>{9});
+        EXPECT_EQ(Form1->DataStream->Position(), After(9));
+        EXPECT_FALSE(ChartLaid());
+        EXPECT_FALSE(ResultsRecomputed());
+    }
+
+    Form1->LeftClick(nullptr);   // records 2..5
+    Form1->RigthClick(nullptr);  // 6..9: the position where the replay ended
+    ASSERT_EQ(SweepRecords(), (std::vector<int>{6, 7, 8, 9}));
+    MarkScreen();
+    Toggle();
+    ExpectIdle();
+    EXPECT_TRUE(ChartLaid());
+    EXPECT_EQ(SweepRecords(), std::vector<int>{10});
+    EXPECT_EQ(Form1->DataStream->Position(), After(10));
+}
+
 // The loop ends after the step in progress, however it is told to.
 TEST_F(ReplayTest, StopsReentrantlyAfterTheStepInProgress) {
     const std::vector<std::function<void()>> stops = {
