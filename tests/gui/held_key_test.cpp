@@ -128,4 +128,55 @@ TEST_F(HeldKeys, ReturnHeldWhenAWindowAppearsAnswersNothingThereANewPressDoes) {
     }
 }
 
+// Return let go while another program's window had the focus never reaches
+// the program as released: when the focus comes back, its next press is a
+// new one, not a repeat.
+TEST_F(HeldKeys, KeyLetGoInAnotherProgramsWindowAnswersAtItsNextPress) {
+    TForm main(nullptr);
+    main.SetBounds(0, 0, 200, 100);
+    Application.SetMainForm(&main);
+    main.Show();
+    Settle(300);
+    Repeat repeat(true);
+    // The other program: a window of a connection of its own.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 600, 600, 100, 100, 0, 0, 0);
+    XMapWindow(other, elsewhere);
+    XSync(other, False);
+
+    bool answeredAtOnce = false;
+    Later away(800, [&] {
+        GtkWidget* box = nullptr;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* l = tops; l; l = l->next)
+            if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+        g_list_free(tops);
+        ASSERT_NE(box, nullptr) << "the repeats answered the box";
+        XSetInputFocus(other, elsewhere, RevertToParent, CurrentTime);
+        XSync(other, False);
+        Settle(200);
+        Xdo("keyup Return");
+        Settle(200);
+        XSetInputFocus(other, GDK_WINDOW_XID(box->window), RevertToParent, CurrentTime);
+        XSync(other, False);
+        Settle(300);
+        // The box is hidden only once this returns; its answer is seen here.
+        int answers = 0;
+        g_signal_connect(box, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
+                         &answers);
+        Key("Return");
+        answeredAtOnce = SettleUntil([&] { return answers > 0; }, 2000);
+        if (!answeredAtOnce) Key("Return");
+        g_signal_handlers_disconnect_matched(box, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &answers);
+    });
+    Xdo("keydown Return");
+    EXPECT_EQ(MessageDlg("Replase existing file?", mtWarning, {mbYes, mbNo}), mrYes);
+    EXPECT_TRUE(answeredAtOnce) << "the first press after the focus came back was taken for a repeat";
+    Xdo("keyup Return");
+    XDestroyWindow(other, elsewhere);
+    XCloseDisplay(other);
+    Settle(300);
+}
+
 }  // namespace

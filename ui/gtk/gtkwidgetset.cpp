@@ -79,15 +79,30 @@ bool IsModifier(guint keycode) {
     return modifier;
 }
 
+bool Down(const char (&keys)[32], unsigned code) { return (keys[code / 8] & (1 << (code % 8))) != 0; }
+
 // As a window that answers keys appears: the keys down now are held back.
 void HoldBackKeysDown() {
     char keys[32] = {};
     XQueryKeymap(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keys);
     for (unsigned code = 0; code < g_held.held.size(); ++code) {
-        if (!(keys[code / 8] & (1 << (code % 8))) || IsModifier(code)) continue;
+        if (!Down(keys, code) || IsModifier(code)) continue;
         g_held.held[code] = true;
         g_held.released[code] = false;
     }
+}
+
+// A held key let go while another program had the focus was never seen
+// released here, and its next press would be taken for a repeat: whenever a
+// window of the program takes the focus, the keys now up are held back no
+// longer.
+GdkFilterReturn ForgetKeysLetGoElsewhere(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    if (static_cast<XEvent*>(xevent)->type != FocusIn || g_held.held.none()) return GDK_FILTER_CONTINUE;
+    char keys[32] = {};
+    XQueryKeymap(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keys);
+    for (unsigned code = 0; code < g_held.held.size(); ++code)
+        if (!Down(keys, code)) g_held.held[code] = false;
+    return GDK_FILTER_CONTINUE;
 }
 
 // Xlib calls this wherever it finds the display gone, and ends the process
@@ -659,6 +674,7 @@ bool Install(int* argc, char*** argv) {
     XSetIOErrorHandler(DisplayGone);
     XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), DisplayGoneExit, nullptr);
     g_held.snooper = gtk_key_snooper_install(HoldBackKeys, nullptr);
+    gdk_window_add_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
     // The file dialogs keep the list of recently used files in the user's
     // data folder, and GTK 2 warns on the terminal, instead of making the
@@ -681,6 +697,7 @@ void Uninstall() {
     for (guint id : g_signalSources) g_source_remove(id);
     g_signalSources.clear();
     if (g_held.snooper) gtk_key_snooper_remove(g_held.snooper);
+    gdk_window_remove_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
     g_held = {};
     if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
     if (Interaction() == g_ws) SetInteraction(nullptr);
