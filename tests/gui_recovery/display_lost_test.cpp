@@ -251,7 +251,13 @@ TEST_F(DisplayLost, RecordingIsCompletedWithEveryFrameAndTheSettingsWrittenWhate
             fs::create_directory(dir_ / name);
         }
         switch (c.open) {
-        case Open::Nothing: break;
+        case Open::Nothing:
+            // A write to the dropped connection raises SIGPIPE, which must
+            // not end the program before it has closed.
+            ::kill(pid_, SIGPIPE);
+            std::this_thread::sleep_for(300ms);
+            ASSERT_EQ(::waitpid(pid_, nullptr, WNOHANG), 0) << "SIGPIPE ended the program";
+            break;
         case Open::EventEditor: Click(kEventEditor); break;
         case Open::FileDialog: Click(kSavePage); break;
         case Open::CloseFailureBox:

@@ -673,6 +673,18 @@ bool Install(int* argc, char*** argv) {
     // In place of GDK's, which prints and exits at once.
     XSetIOErrorHandler(DisplayGone);
     XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), DisplayGoneExit, nullptr);
+    // A write to a connection the server has dropped (the pictures' own, or
+    // the toolkit's before it has read the loss) raises SIGPIPE, which would
+    // end the process before Xlib reports the loss to DisplayGone. Caught,
+    // the write fails instead. A handler, not SIG_IGN, which programs
+    // started from here would inherit.
+    struct sigaction action {};
+    if (::sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
+        action.sa_handler = +[](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &action, nullptr);
+    }
     g_held.snooper = gtk_key_snooper_install(HoldBackKeys, nullptr);
     gdk_window_add_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
