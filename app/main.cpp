@@ -1,16 +1,16 @@
 // The program: opens the display, creates every window in its order and runs
 // the message loop until the main window is closed.
 
-#include <cstdio>
 #include <exception>
 
 #include "app/program.h"
 #include "ui/gtk/gtkwidgetset.h"
 #include "ui/ui.h"
+#include "workstation/unit1.h"
 
 int main(int argc, char** argv) {
     if (!ui::gtk::Install(&argc, &argv)) {
-        std::fprintf(stderr, "vardelo: cannot open the display\n");
+        TellOnStandardError("cannot open the display " + DisplayText(ui::gtk::DisplayName()));
         return 1;
     }
     int status = 0;
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         ui::Application.Run();
         status = ProgramExitStatus();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vardelo: %s\n", e.what());
+        TellOnStandardError(e.what());
         status = 1;
     }
     ui::Application.DestroyForms();

@@ -64,6 +64,13 @@ void CreateProgramWindows() {
         if (Form1) Form1->CloseOnSignal();
         else ui::Application.Terminate();
     };
+    // A display that goes away ends it the same way, without a window,
+    // whatever was shown then.
+    app.OnDisplayLost = [](const std::string& display) {
+        TellOnStandardError("lost the display " + DisplayText(display));
+        if (Form1) Form1->CloseOnDisplayLost();
+        return ProgramExitStatus();
+    };
     BindAnalysisCommands();
     app.CreateForm(Form1);
     app.CreateForm(ParamDlg);
@@ -89,6 +96,10 @@ void CreateProgramWindows() {
     app.CreateForm(TouchPanelWnd);
     app.CreateForm(DlgSvedParam);
     app.CreateForm(DlgSved);
+}
+
+std::string DisplayText(const std::string& display) {
+    return display.empty() ? "(DISPLAY is not set)" : "\"" + display + "\"";
 }
 
 int ProgramExitStatus() { return Form1 && Form1->CloseLeftFilesUnwritten ? EX_IOERR : 0; }

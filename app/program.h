@@ -3,6 +3,8 @@
 // order. It stands above all window classes, the analysis dialogs included.
 #pragma once
 
+#include <string>
+
 // Sets the application title "Vardelo Sorvanti", binds the analysis
 // commands (BindAnalysisCommands) and creates the 24 windows
 // in their order: Form1 (the main form; its creation reads the settings),
@@ -12,7 +14,10 @@
 // XYWINDOWCH4, XYWINDOWCH5, TouchPanelWnd, DlgSvedParam, DlgSved. The device
 // setup dialog is not among them: it is made on each use. A request to end
 // from outside (a signal) then closes the main window as its close command
-// does, without waiting for anybody (TForm1::CloseOnSignal).
+// does, without waiting for anybody (TForm1::CloseOnSignal), and so does a
+// display that goes away, without touching a window
+// (TForm1::CloseOnDisplayLost), after a line on standard error that names
+// the display.
 void CreateProgramWindows();
 
 // Binds the analysis commands to the main window's menu items and tool
@@ -26,3 +31,7 @@ void BindAnalysisCommands();
 // could not write everything it had to (a recording's stop time or companion
 // files, the settings file).
 int ProgramExitStatus();
+
+// How the program's messages name a display: its name in quotes, or
+// "(DISPLAY is not set)" for none.
+std::string DisplayText(const std::string& display);

@@ -89,7 +89,7 @@ void TComponent::RemoveFreeNotification(int id) {
 void TComponent::SetPeer(std::unique_ptr<TPeer> peer) { peer_ = std::move(peer); }
 
 void TComponent::Changed(int what) {
-    if (peer_ && !destroying_) peer_->Update(what);
+    if (peer_ && !destroying_ && !PeersCutOff()) peer_->Update(what);
 }
 
 // ---------------------------------------------------------------------------

@@ -376,6 +376,19 @@ void TApplication::TerminationRequested(int signal) {
     Guard([&] { OnTerminationRequest(signal); });
 }
 
+int TApplication::DisplayLost(const std::string& display) {
+    CutPeersOff();
+    SetWidgetSet(nullptr);
+    SetInteraction(nullptr);
+    Terminate();
+    if (!OnDisplayLost) return 1;
+    try {
+        return OnDisplayLost(display);
+    } catch (...) {
+        return 1;
+    }
+}
+
 void TApplication::ShowException(const std::string& message) {
     TMessageRequest r;
     r.Kind = TMessageKind::Error;

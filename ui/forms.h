@@ -172,6 +172,17 @@ public:
     void TerminationRequested(int signal);
     std::function<void(int signal)> OnTerminationRequest;
 
+    // The display is gone (its server ended, the connection broke). The
+    // widget set calls this from wherever it noticed, which may be deep in
+    // a modal loop or a handler, and then ends the process with the status
+    // returned, running nothing else. First every control is cut off from
+    // its peer and the widget set and its dialogs are removed, so that
+    // nothing touches a window again (a box asked for meanwhile throws
+    // ENoDisplay); then OnDisplayLost runs, told the display's name. Without
+    // it, or when it throws, the status is 1.
+    int DisplayLost(const std::string& display);
+    std::function<int(const std::string& display)> OnDisplayLost;
+
     // Runs `fn` as an event handler is run: an error that escapes it is
     // shown in the error box and the caller goes on. Failures of the seam
     // itself (ESeamFailure) pass through. Every handler of the program runs

@@ -2,11 +2,15 @@
 
 #include "ui/peer.h"
 
+#include <atomic>
+
 namespace ui {
 
 namespace {
 TInteraction* g_interaction = nullptr;
-TWidgetSet* g_widgetSet = nullptr;
+// Read by another thread too (TApplication::Wake).
+std::atomic<TWidgetSet*> g_widgetSet = nullptr;
+bool g_peersCutOff = false;
 }  // namespace
 
 TModalResult ButtonResult(TMsgDlgBtn b) {
@@ -43,10 +47,9 @@ TInteraction& RequireInteraction(const std::string& what) {
 
 TWidgetSet* WidgetSet() { return g_widgetSet; }
 
-TWidgetSet* SetWidgetSet(TWidgetSet* ws) {
-    TWidgetSet* old = g_widgetSet;
-    g_widgetSet = ws;
-    return old;
-}
+TWidgetSet* SetWidgetSet(TWidgetSet* ws) { return g_widgetSet.exchange(ws); }
+
+void CutPeersOff() { g_peersCutOff = true; }
+bool PeersCutOff() { return g_peersCutOff; }
 
 }  // namespace ui

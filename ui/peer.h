@@ -76,4 +76,10 @@ TWidgetSet* WidgetSet();
 // Installs the widget set (nullptr removes it); returns the one before.
 TWidgetSet* SetWidgetSet(TWidgetSet* ws);
 
+// Cuts every control off from its peer for good: the display is gone, and
+// no call may reach it again. The peers are left as they are (freeing them
+// would call the toolkit); the controls go on with their own state.
+void CutPeersOff();
+bool PeersCutOff();
+
 }  // namespace ui

@@ -300,12 +300,16 @@ bool TForm1::HaltRecording() {
     if (Stopped) return false;
     Stopped = true;
     Paused = false;
-    BtnPause->SetDown(false);
+    StopTimeOwed_ = true;
+    CompanionsOwed_ = true;
     // No tick runs after this, and the device is free again before the
     // handler that called Stop goes on (the calibration dialog opens it for
-    // itself).
+    // itself). The button comes last: a display found gone while it is
+    // redrawn ends the program from there, and what is owed by then is done
+    // without it (CloseOnDisplayLost).
     if (AcqExchange) AcqExchange->Stop();
     ReleaseAcquisitionLink(AcqLinkSession);
+    BtnPause->SetDown(false);
     return true;
 }
 

@@ -29,6 +29,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 void TForm1::SaveCompanions(std::vector<std::string>& errors) {
+    CompanionsOwed_ = false;
     for (auto save : {&TForm1::SaveMsg, &TForm1::SaveInfo}) {
         try {
             (this->*save)(this);
@@ -60,6 +61,7 @@ void TForm1::SaveMarks() {
 }
 
 void TForm1::WriteStopTime(std::vector<std::string>& errors) {
+    StopTimeOwed_ = false;
     Fragment.StopTime = rt::Time();
     if (!DataStream) return;
     DataStream->StopFlushing();

@@ -28,6 +28,17 @@ std::string exeNameForTesting;
 
 void SetExeNameForTesting(const std::string& exeName) { exeNameForTesting = exeName; }
 
+void TellOnStandardError(const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::fprintf(stderr, "vardelo: %s\n", line.c_str());
+        if (end == std::string::npos || end + 1 == text.size()) break;
+        start = end + 1;
+    }
+}
+
 namespace {
 
 ui::THandlers& BoundCommands() {
@@ -189,6 +200,7 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     // program ends (the box with it).
     if (Closing_) return;
     Closing_ = true;
+    CloseWroteSettings_ = false;
     struct Done {
         bool& Flag;
         ~Done() { Flag = false; }
@@ -202,13 +214,8 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
     // so nothing waits for a box to be answered.
     std::vector<std::string> errors;
     if (ClosingOnSignal_) {
-        // Nobody may be there, and the system may kill the program soon: what
-        // keeps the samples first (the stop time), then the settings, then the
-        // companion files, which hold the marks made so far already.
-        const bool recording = HaltRecording();
-        if (recording) WriteStopTime(errors);
-        WriteSettingsOnClose(errors);
-        if (recording) SaveCompanions(errors);
+        // Nobody may be there, and the system may kill the program soon.
+        CloseWithoutWaiting(errors);
     } else {
         try {
             StopClick(this);
@@ -225,11 +232,16 @@ void TForm1::FormClose(ui::TObject*, ui::TCloseAction&) {
         DataStream.reset();
     }
     CloseLeftFilesUnwritten = CloseLeftFilesUnwritten || !errors.empty();
-    for (const std::string& e : errors) {
+    // A failure leaves the list once it has been told, so a display lost
+    // while its box is up leaves it and those after it to standard error.
+    UnreportedCloseErrors_ = errors;
+    while (!UnreportedCloseErrors_.empty()) {
+        const std::string e = UnreportedCloseErrors_.front();
         if (!ClosingOnSignal_) ui::Application.ShowException(e);
         // A box that a request to end took away was answered by nobody (the
         // request comes while the box is shown, so this is asked again).
-        if (ClosingOnSignal_) std::fprintf(stderr, "vardelo: %s\n", e.c_str());
+        if (ClosingOnSignal_) TellOnStandardError(e);
+        if (!UnreportedCloseErrors_.empty()) UnreportedCloseErrors_.erase(UnreportedCloseErrors_.begin());
     }
 }
 
@@ -238,7 +250,24 @@ void TForm1::CloseOnSignal() {
     Close();
 }
 
+void TForm1::CloseWithoutWaiting(std::vector<std::string>& errors) {
+    HaltRecording();
+    if (StopTimeOwed_) WriteStopTime(errors);
+    if (!(Closing_ && CloseWroteSettings_)) WriteSettingsOnClose(errors);
+    if (CompanionsOwed_) SaveCompanions(errors);
+}
+
+void TForm1::CloseOnDisplayLost() {
+    ClosingOnSignal_ = true;
+    std::vector<std::string> errors = std::move(UnreportedCloseErrors_);
+    UnreportedCloseErrors_.clear();
+    CloseWithoutWaiting(errors);
+    CloseLeftFilesUnwritten = CloseLeftFilesUnwritten || !errors.empty();
+    for (const std::string& e : errors) TellOnStandardError(e);
+}
+
 void TForm1::WriteSettingsOnClose(std::vector<std::string>& errors) {
+    CloseWroteSettings_ = true;
     const std::string error = WriteSettings(*this, SettingsFileName(CONECT::EXENAME), CurrentWindowPositions());
     if (!error.empty()) errors.push_back(error);
 }

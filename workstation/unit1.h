@@ -34,6 +34,14 @@ public:
     // the close writes the stop time first, then the settings, then the
     // companion files, and reports what fails on standard error.
     void CloseOnSignal();
+    // The display is gone, and with it every window: whatever ran when it
+    // went (a close, Stop, a modal window, a box) never returns. Does what
+    // a close on a signal does, without a window: the exchange under way
+    // ends and is written, then the stop time, the settings and the
+    // companion files, each unless a close or Stop under way wrote it
+    // already; the failures of a close under way that no box has shown yet,
+    // and its own, go to standard error.
+    void CloseOnDisplayLost();
     // A close could not write everything it had to (stop time, companion
     // files, settings); the program's exit status says so.
     bool CloseLeftFilesUnwritten = false;
@@ -169,13 +177,25 @@ private:
 
     // The settings file, at close; its failure is added to `errors`.
     void WriteSettingsOnClose(std::vector<std::string>& errors);
+    // The close that waits for nobody (a signal, a lost display): what keeps
+    // the samples first (the stop time), then the settings, then the
+    // companion files, which hold the marks made so far already. A step
+    // done already by the close or the Stop under way is not done again.
+    void CloseWithoutWaiting(std::vector<std::string>& errors);
     bool Closing_ = false;          // FormClose is running
     bool ClosingOnSignal_ = false;  // the close is CloseOnSignal's
+    bool CloseWroteSettings_ = false;  // the close under way has written the settings
+    // Failures of the close under way that no box has shown yet.
+    std::vector<std::string> UnreportedCloseErrors_;
 
     // State of the acquisition loop (form1_acquisition.cpp).
     // Stop's first part: the flags down, the exchange thread stopped, the
-    // device released; false (nothing done) when no recording runs.
+    // device released; false (nothing done) when no recording runs. From
+    // here on the recording owes its stop time and its companion files
+    // until they are written (StopTimeOwed_, CompanionsOwed_).
     bool HaltRecording();
+    bool StopTimeOwed_ = false;
+    bool CompanionsOwed_ = false;
     // The rest of Stop once the flags are down: stop time, companion
     // files, first page; every step is tried, and every file that could
     // not be written is reported in one error at the end.
@@ -214,3 +234,7 @@ extern TForm1* Form1;
 // settings file: the running program's own path unless a test has named
 // another (an empty text names the running program again).
 void SetExeNameForTesting(const std::string& exeName);
+
+// Tells `text` on standard error, each of its lines after the program's
+// name ("vardelo: "), for what nobody may be there to see in a box.
+void TellOnStandardError(const std::string& text);

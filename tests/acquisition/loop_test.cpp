@@ -569,6 +569,33 @@ TEST_F(AcquisitionTest, SignalToEndWritesWhatItCanAndReportsWhatItCannotOnStanda
     EXPECT_EQ(ProgramExitStatus(), EX_IOERR);
 }
 
+// The display lost while a modal window is up during a recording: the
+// program never returns from the window, so the close without windows
+// completes the recording and writes what it can as a signal's close does.
+TEST_F(AcquisitionTest, DisplayLostInsideAModalWindowCompletesTheRecordingAndTellsWhatItCannotWrite) {
+    StartDevice();
+    During({AfterRecords(4, [] { Form1->MsgEditClick(nullptr); })});
+    int64_t records = -1;
+    script_.ExpectSaveDialog(rec_).ExpectModal("DlgTimeLine", [&](ui::TForm&) {
+        records = Written();
+        std::filesystem::create_directory(IniPath());
+        Form1->CloseOnDisplayLost();
+    }, ui::mrCancel);
+    ::testing::internal::CaptureStderr();
+    Form1->StartClick(nullptr);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+
+    const Recording r = ReadRecording(rec_);
+    EXPECT_EQ(int64_t(r.records.size()), records);
+    EXPECT_EQ(r.size, 16 + 20 * r.records.size()) << "no stop time";
+    EXPECT_EQ(r.stop, Form1->Fragment.StopTime);
+    EXPECT_EQ(Lines(Path("run.txt")).size(), 17u);
+    TPhysEvent events;
+    EXPECT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
+    EXPECT_EQ(told.rfind("vardelo: Unable to create file \"" + IniPath() + "\"", 0), 0u) << told;
+    EXPECT_EQ(ProgramExitStatus(), EX_IOERR);
+}
+
 TEST_F(AcquisitionTest, StartRefusesAFileAnotherProgramRecordsIntoBeforeAnythingChanges) {
     const SampleRecord records[2] = {{0, {1, 2, 3, 4}}, {10, {5, 6, 7, 8}}};
     rec::WriteRecordingFile(rec_, 0.25, records, 2, 0.5);

@@ -44,13 +44,14 @@ struct Options {
     long dropEvery = 0;   // 0: never
     long delayUs = 0;
     long stopAfter = -1;  // -1: never
+    std::string count;
 };
 
 void Usage(FILE* to) {
     std::fputs(
         "usage: simdevice [--inputs N] [--link PATH] [--noise] [--notch] [--seed S]\n"
         "                 [--script FILE] [--drop-every K] [--delay-ms D] [--delay-us U]\n"
-        "                 [--stop-after K]\n"
+        "                 [--stop-after K] [--count FILE]\n"
         "  --inputs N      values per reply, 1..255 (default 4)\n"
         "  --link PATH     make PATH a symbolic link to the device end (removed at exit)\n"
         "  --noise         add sensor noise to the heart signals\n"
@@ -60,7 +61,8 @@ void Usage(FILE* to) {
         "  --drop-every K  leave every K-th request unanswered\n"
         "  --delay-ms D    answer each request D milliseconds late\n"
         "  --delay-us U    answer each request U microseconds late (a line's own pace)\n"
-        "  --stop-after K  answer no request after the K-th\n",
+        "  --stop-after K  answer no request after the K-th\n"
+        "  --count FILE    keep the number of replies sent so far in FILE\n",
         to);
 }
 
@@ -100,6 +102,10 @@ Options ParseArguments(int argc, char** argv) {
         else if (a == "--delay-ms") o.delayUs = WholeNumber("--delay-ms", value(), 0, 3600000) * 1000;
         else if (a == "--delay-us") o.delayUs = WholeNumber("--delay-us", value(), 0, 3600000000L);
         else if (a == "--stop-after") o.stopAfter = WholeNumber("--stop-after", value(), 0, LONG_MAX);
+        else if (a == "--count") {
+            o.count = value();
+            if (o.count.empty()) Fail("--count wants a path");
+        }
         else if (a == "--help" || a == "-h") {
             Usage(stdout);
             std::exit(0);
@@ -222,6 +228,12 @@ int main(int argc, char** argv) {
     }
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 
+    // The count only grows, so each one is written over the last.
+    const int countFile = options.count.empty() ? -1 : ::open(options.count.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!options.count.empty() && countFile < 0)
+        Fail("cannot write \"" + options.count + "\": " + std::strerror(errno), 1);
+    long replies = 0;
+
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
@@ -282,10 +294,15 @@ int main(int argc, char** argv) {
             }
             reply.back() = uint8_t(requests & 0xFF);
             Send(master, reply, parent);
+            if (countFile >= 0) {
+                const std::string text = std::to_string(++replies) + "\n";
+                if (::pwrite(countFile, text.data(), text.size(), 0) < 0) Fail("cannot write the count", 1);
+            }
         }
     }
 
     RemoveLink(options.link, slavePath);
+    if (countFile >= 0) ::close(countFile);
     ::close(slave);
     ::close(master);
     return 0;

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -17,6 +21,7 @@
 
 // After the class library's headers, whose names Xlib's macros would take.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
 namespace ui::gtk {
@@ -31,6 +36,93 @@ std::vector<guint> g_signalSources;
 // Pictures repaint at most this often while they keep changing (a live
 // trace changes with every sample).
 constexpr int64_t kRefreshMs = 30;
+
+// Keys that were down when a message box, dialog or modal window appeared:
+// such a key (Return that answered the window before it, held on) would
+// answer the new one with the server's repeats. Until it is released, its
+// presses and its release reach no window; a new press then works as
+// always. Modifiers held meanwhile are left alone, and so are keys pressed
+// after the window appeared.
+struct HeldKeys {
+    std::bitset<256> held;
+    std::bitset<256> released;  // let go since it was held back, at releasedAt
+    std::array<guint32, 256> releasedAt{};
+    guint snooper = 0;
+};
+HeldKeys g_held;
+
+gint HoldBackKeys(GtkWidget*, GdkEventKey* e, gpointer) {
+    const unsigned code = e->hardware_keycode;
+    if (code >= g_held.held.size()) return FALSE;
+    if (e->type == GDK_KEY_PRESS) {
+        // Without the server's detectable autorepeat a repeat comes as a
+        // release and a press of the same time, and GDK drops that release
+        // only when the press has come in with it.
+        if (g_held.released[code] && g_held.releasedAt[code] == e->time) g_held.held[code] = true;
+        g_held.released[code] = false;
+        return g_held.held[code] ? TRUE : FALSE;
+    }
+    if (e->type != GDK_KEY_RELEASE || !g_held.held[code]) return FALSE;
+    g_held.held[code] = false;
+    g_held.released[code] = true;
+    g_held.releasedAt[code] = e->time;
+    return TRUE;
+}
+
+bool IsModifier(guint keycode) {
+    guint* keyvals = nullptr;
+    gint n = 0;
+    if (!gdk_keymap_get_entries_for_keycode(nullptr, keycode, nullptr, &keyvals, &n)) return false;
+    bool modifier = false;
+    for (gint i = 0; i < n; ++i) modifier = modifier || IsModifierKey(keyvals[i]);
+    g_free(keyvals);
+    return modifier;
+}
+
+bool Down(const char (&keys)[32], unsigned code) { return (keys[code / 8] & (1 << (code % 8))) != 0; }
+
+// As a window that answers keys appears: the keys down now are held back.
+void HoldBackKeysDown() {
+    char keys[32] = {};
+    XQueryKeymap(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keys);
+    for (unsigned code = 0; code < g_held.held.size(); ++code) {
+        if (!Down(keys, code) || IsModifier(code)) continue;
+        g_held.held[code] = true;
+        g_held.released[code] = false;
+    }
+}
+
+// A held key let go while another program had the focus was never seen
+// released here, and its next press would be taken for a repeat: whenever a
+// window of the program takes the focus, the keys now up are held back no
+// longer.
+GdkFilterReturn ForgetKeysLetGoElsewhere(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    if (static_cast<XEvent*>(xevent)->type != FocusIn || g_held.held.none()) return GDK_FILTER_CONTINUE;
+    char keys[32] = {};
+    XQueryKeymap(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keys);
+    for (unsigned code = 0; code < g_held.held.size(); ++code)
+        if (!Down(keys, code)) g_held.held[code] = false;
+    return GDK_FILTER_CONTINUE;
+}
+
+// Xlib calls this wherever it finds the display gone, and ends the process
+// when it returns. The program closes without windows (the application cuts
+// every control off from its peer first), and the process ends with its
+// status, running nothing more: freeing the windows, the clipboard or GTK's
+// own exit would talk to the dead connection.
+int DisplayGone(Display* d) {
+    static bool gone = false;
+    // A call into Xlib made by the close below finds the connection gone
+    // again; it returns (DisplayGoneExit lets it) and the close goes on.
+    if (gone) return 0;
+    gone = true;
+    const char* name = DisplayString(d);
+    const int status = Application.DisplayLost(name ? name : "");
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+void DisplayGoneExit(Display*, void*) {}
 }  // namespace
 
 GtkWidgetSet& WS() { return *g_ws; }
@@ -299,6 +391,7 @@ GtkWindow* GtkWidgetSet::TransientParent(FormPeer* except) {
 }
 
 void GtkWidgetSet::RunModal(TForm& form) {
+    HoldBackKeysDown();
     while (form.ModalResult() == mrNone) {
         if (Application.Terminated() || !form.Visible()) {
             form.SetModalResult(mrCancel);
@@ -337,6 +430,7 @@ int GtkWidgetSet::RunDialog(GtkWidget* dialog) {
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     HideHintsBehind();
+    HoldBackKeysDown();
     while (!st.done && !Application.Terminated()) Application.HandleMessage();
     g_signal_handler_disconnect(dialog, h);
     g_signal_handler_disconnect(dialog, del);
@@ -386,6 +480,28 @@ TModalResult GtkWidgetSet::Message(const TMessageRequest& request) {
         first = only = mrOk;
     }
     gtk_dialog_set_default_response(GTK_DIALOG(d), first);
+    // A window manager cuts a title its title bar cannot hold ("Var...anti"
+    // over a short text), so the box is at least as wide as its caption
+    // needs. The title font is the window manager's, unknown here: the
+    // caption is measured in the default font, bold and a fifth larger,
+    // which holds for the common title fonts, with room beside it for the
+    // frame's icon and buttons.
+    if (!request.Caption.empty()) {
+        constexpr int kFrameButtonsRoom = 128;
+        PangoLayout* title = gtk_widget_create_pango_layout(d, request.Caption.c_str());
+        PangoFontDescription* font = pango_font_description_copy(d->style->font_desc);
+        pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+        pango_font_description_set_size(font, pango_font_description_get_size(font) * 6 / 5);
+        pango_layout_set_font_description(title, font);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(title, &width, &height);
+        pango_font_description_free(font);
+        g_object_unref(title);
+        // A size request replaces the box's own width, which its text needs.
+        GtkRequisition own{};
+        gtk_widget_size_request(d, &own);
+        gtk_widget_set_size_request(d, std::max(own.width, width + kFrameButtonsRoom), -1);
+    }
     int r = RunDialog(d);
     gtk_widget_destroy(d);
     if (r > 0) return r;
@@ -545,9 +661,32 @@ bool GtkWidgetSet::ChooseColor(TColorDialog& dialog) {
     return ok;
 }
 
+std::string DisplayName() {
+    if (const gchar* arg = gdk_get_display_arg_name()) return arg;
+    const char* env = std::getenv("DISPLAY");
+    return env ? env : "";
+}
+
 bool Install(int* argc, char*** argv) {
     if (g_ws) return true;
     if (!gtk_init_check(argc, argv)) return false;
+    // In place of GDK's, which prints and exits at once.
+    XSetIOErrorHandler(DisplayGone);
+    XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), DisplayGoneExit, nullptr);
+    // A write to a connection the server has dropped (the pictures' own, or
+    // the toolkit's before it has read the loss) raises SIGPIPE, which would
+    // end the process before Xlib reports the loss to DisplayGone. Caught,
+    // the write fails instead. A handler, not SIG_IGN, which programs
+    // started from here would inherit.
+    struct sigaction action {};
+    if (::sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
+        action.sa_handler = +[](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &action, nullptr);
+    }
+    g_held.snooper = gtk_key_snooper_install(HoldBackKeys, nullptr);
+    gdk_window_add_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
     // The file dialogs keep the list of recently used files in the user's
     // data folder, and GTK 2 warns on the terminal, instead of making the
@@ -569,6 +708,9 @@ void Uninstall() {
     if (!g_ws) return;
     for (guint id : g_signalSources) g_source_remove(id);
     g_signalSources.clear();
+    if (g_held.snooper) gtk_key_snooper_remove(g_held.snooper);
+    gdk_window_remove_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
+    g_held = {};
     if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
     if (Interaction() == g_ws) SetInteraction(nullptr);
     delete g_ws;
