@@ -106,6 +106,12 @@ TEST_F(DialogText, WhatIsTypedAtEveryShowingReplacesWhatTheFocusedBoxKept) {
 // over, then both with Shift+Tab and Tab; a click places the caret where it
 // falls.
 TEST_F(DialogText, GoToTimeTakesWhatIsTypedOverWhatItKept) {
+    // A user's GTK settings may have entries keep the caret as Tab reaches
+    // them: the dialogs select all the same.
+    GtkSettings* settings = gtk_settings_get_default();
+    gboolean selectOnFocus = TRUE;
+    g_object_get(settings, "gtk-entry-select-on-focus", &selectOnFocus, nullptr);
+    g_object_set(settings, "gtk-entry-select-on-focus", FALSE, nullptr);
     TGoToTimeDlg dlg(nullptr);
     TEdit& minutes = *dlg.Edit1;
     TEdit& seconds = *dlg.Edit2;
@@ -136,6 +142,7 @@ TEST_F(DialogText, GoToTimeTakesWhatIsTypedOverWhatItKept) {
         EXPECT_EQ(minutes.Text(), s.minutes);
         EXPECT_EQ(seconds.Text(), s.seconds);
     }
+    g_object_set(settings, "gtk-entry-select-on-focus", selectOnFocus, nullptr);
 }
 
 }  // namespace

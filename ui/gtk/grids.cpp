@@ -17,17 +17,17 @@ namespace {
 //
 // Keyboard and mouse, as in the class library's grids: a printable key on
 // the current editable cell starts editing it with that key, F2 and a
-// double-click start editing with the cell's text; Enter commits; Escape in
-// a cell editor cancels that cell's edit only. Tab and Shift+Tab in a cell
-// editor commit and move to the next or previous editable cell in every
-// editable grid, leaving the grid past its last or first cell, so that the
-// next keys never land in the cell just left. Outside an editor Tab and
-// Shift+Tab walk the same way (in a grid that is not editable, only with
-// goTabs): what is typed next lands in the cell that shows the focus
-// whether an editor was open or not. Whatever is typed in a cell editor reaches the
-// grid however the editor loses the focus (GTK 2 itself drops the text
-// then). The tree view's search box never opens: its key binding (Ctrl+F)
-// opens it even with searching off.
+// double-click start editing with the cell's text, Enter with the text
+// selected; Enter commits; Escape in a cell editor cancels that cell's edit
+// only. Tab and Shift+Tab move to the next or previous cell that is not
+// fixed in every editable grid, committing an open editor first and leaving
+// the grid past its last or first cell, the same with an editor open or
+// not (a grid that is not editable walks only with goTabs): what is typed
+// next lands in the cell that shows the focus, never in the cell just left
+// or in the control after the grid. Whatever is typed in a cell editor
+// reaches the grid however the editor loses the focus (GTK 2 itself drops
+// the text then). The tree view's search box never opens: its key binding
+// (Ctrl+F) opens it even with searching off.
 
 class GridPeer : public ControlPeer {
 public:
