@@ -91,4 +91,33 @@ inline void Type(const std::string& text) {
     Settle(150);
 }
 
+// The screen point in the middle of a cell of a grid.
+inline void CellPoint(ui::TStringGrid& grid, int col, int row, int& sx, int& sy) {
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GdkRectangle r{};
+    gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, col), &r);
+    gtk_tree_path_free(path);
+    gdk_window_get_origin(gtk_tree_view_get_bin_window(view), &sx, &sy);
+    sx += r.x + r.width / 2;
+    sy += r.y + r.height / 2;
+}
+
+// A click on a cell, scrolled into sight first as a person would.
+inline void ClickCell(ui::TStringGrid& grid, int col, int row) {
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_scroll_to_cell(view, path, gtk_tree_view_get_column(view, col), FALSE, 0, 0);
+    gtk_tree_path_free(path);
+    Settle(100);
+    int sx = 0, sy = 0;
+    CellPoint(grid, col, row, sx, sy);
+    PointAt(sx, sy);
+    Click();
+}
+
+// Whether the grid's tree view has the keyboard focus (a cell editor inside
+// it does not count).
+inline bool GridHasFocus(ui::TStringGrid& grid) { return gtk_widget_has_focus(gtk_bin_get_child(GTK_BIN(W(grid)))); }
+
 }  // namespace display

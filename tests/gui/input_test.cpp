@@ -27,31 +27,6 @@ namespace {
 
 class RealInput : public ui::testing::UiTest {};
 
-// The screen point in the middle of a cell of a grid.
-void CellPoint(TStringGrid& grid, int col, int row, int& sx, int& sy) {
-    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
-    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
-    GdkRectangle r{};
-    gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, col), &r);
-    gtk_tree_path_free(path);
-    gdk_window_get_origin(gtk_tree_view_get_bin_window(view), &sx, &sy);
-    sx += r.x + r.width / 2;
-    sy += r.y + r.height / 2;
-}
-
-// A click on a cell, scrolled into sight first as a person would.
-void ClickCell(TStringGrid& grid, int col, int row) {
-    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(W(grid))));
-    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
-    gtk_tree_view_scroll_to_cell(view, path, gtk_tree_view_get_column(view, col), FALSE, 0, 0);
-    gtk_tree_path_free(path);
-    Settle(100);
-    int sx = 0, sy = 0;
-    CellPoint(grid, col, row, sx, sy);
-    PointAt(sx, sy);
-    Click();
-}
-
 // The event editor with two events: number, minutes, seconds, text.
 struct EventEditor {
     TDlgTimeLine dlg{nullptr};
@@ -129,13 +104,9 @@ TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
     EXPECT_EQ(g.Cells(3, 1), "End");
 }
 
-// Whether the grid's tree view has the keyboard focus (a cell editor inside
-// it does not count).
-bool GridHasFocus(TStringGrid& grid) { return gtk_widget_has_focus(gtk_bin_get_child(GTK_BIN(W(grid)))); }
-
 TEST_F(RealInput, InEveryEditableGridTabTakesTheTypedValueAndMovesOn) {
-    // The calibration points have no Tab navigation of their own; the
-    // volume table and the events have.
+    // The calibration points are laid out without goTabs; the volume table
+    // and the events with it.
     TDlgCalibr calibration(nullptr);
     calibration.StringGrid1->SetRowCount(2);
     TParamDlg settings(nullptr);

@@ -347,6 +347,13 @@ void FormPeer::Update(int what) {
             }
             gtk_widget_show(widget_);
             gtk_window_present(Window());
+            // The edit that has the focus as the window is shown, the one
+            // GTK chose at the first showing or the one the person left at
+            // the last, has its text selected whole: typing replaces what
+            // it kept.
+            GtkWidget* focus = gtk_window_get_focus(Window());
+            if (focus && GTK_IS_ENTRY(focus) && gtk_editable_get_editable(GTK_EDITABLE(focus)))
+                gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
             if (f.Modal()) HideHintsBehind();
         }
         break;

@@ -17,15 +17,17 @@ namespace {
 //
 // Keyboard and mouse, as in the class library's grids: a printable key on
 // the current editable cell starts editing it with that key, F2 and a
-// double-click start editing with the cell's text; Enter commits; Escape in
-// a cell editor cancels that cell's edit only. Tab and Shift+Tab in a cell
-// editor commit and move to the next or previous editable cell in every
-// editable grid, leaving the grid past its last or first cell, so that the
-// next keys never land in the cell just left; outside an editor they walk
-// the cells only with goTabs. Whatever is typed in a cell editor reaches the
-// grid however the editor loses the focus (GTK 2 itself drops the text
-// then). The tree view's search box never opens: its key binding (Ctrl+F)
-// opens it even with searching off.
+// double-click start editing with the cell's text, Enter with the text
+// selected; Enter commits; Escape in a cell editor cancels that cell's edit
+// only. Tab and Shift+Tab move to the next or previous cell that is not
+// fixed in every editable grid, committing an open editor first and leaving
+// the grid past its last or first cell, the same with an editor open or
+// not (a grid that is not editable walks only with goTabs): what is typed
+// next lands in the cell that shows the focus, never in the cell just left
+// or in the control after the grid. Whatever is typed in a cell editor
+// reaches the grid however the editor loses the focus (GTK 2 itself drops
+// the text then). The tree view's search box never opens: its key binding
+// (Ctrl+F) opens it even with searching off.
 
 class GridPeer : public ControlPeer {
 public:
@@ -40,6 +42,7 @@ public:
         g_signal_connect(view_, "cursor-changed", G_CALLBACK(OnCursor), this);
         g_signal_connect(view_, "key-press-event", G_CALLBACK(OnViewKey), this);
         g_signal_connect(view_, "button-press-event", G_CALLBACK(OnViewPress), this);
+        g_signal_connect_after(view_, "focus-in-event", G_CALLBACK(OnViewFocusIn), this);
         g_signal_connect(view_, "start-interactive-search", G_CALLBACK(OnSearch), nullptr);
         Attach(sw);
         Block b(*this);
@@ -181,11 +184,7 @@ private:
             gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(w));
             gtk_cell_editable_remove_widget(GTK_CELL_EDITABLE(w));
             gtk_widget_grab_focus(p->view_);
-            bool forward = !(e->state & GDK_SHIFT_MASK);
-            // Past the last cell the focus goes on, out of the grid.
-            if (!p->MoveFrom(col, row, forward))
-                g_signal_emit_by_name(gtk_widget_get_toplevel(p->view_), "move-focus",
-                                      forward ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
+            p->Walk(col, row, !(e->state & GDK_SHIFT_MASK));
             return TRUE;
         }
         return FALSE;
@@ -206,8 +205,10 @@ private:
         TStringGrid& g = p->Grid();
         int col = -1, row = -1;
         p->CursorCell(col, row);
-        if (IsTab(e) && g.Options().Contains(goTabs) && row >= 0)
-            return p->MoveFrom(col, row, !(e->state & GDK_SHIFT_MASK));
+        if (IsTab(e) && (g.Options().Contains(goEditing) || g.Options().Contains(goTabs))) {
+            p->Walk(col, row, !(e->state & GDK_SHIFT_MASK));
+            return TRUE;
+        }
         if (e->keyval == GDK_F2 && !(e->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK))) {
             if (p->Editable(col, row)) p->OpenEditor(col, row, {});
             return TRUE;
@@ -260,7 +261,9 @@ private:
         if (editor_ && editor_ != before) gtk_editable_set_position(GTK_EDITABLE(editor_), -1);
     }
 
-    void CursorCell(int& col, int& row) {
+    // The tree view's cursor: row -1 without one, column -1 when it names
+    // no column.
+    void RawCursor(int& col, int& row) {
         GtkTreePath* path = nullptr;
         GtkTreeViewColumn* column = nullptr;
         gtk_tree_view_get_cursor(GTK_TREE_VIEW(view_), &path, &column);
@@ -269,8 +272,12 @@ private:
         row = gtk_tree_path_get_indices(path)[0];
         gtk_tree_path_free(path);
         GList* cols = gtk_tree_view_get_columns(GTK_TREE_VIEW(view_));
-        col = column ? std::max(g_list_index(cols, column), 0) : Grid().FixedCols();
+        col = column ? g_list_index(cols, column) : -1;
         g_list_free(cols);
+    }
+    void CursorCell(int& col, int& row) {
+        RawCursor(col, row);
+        if (row >= 0 && col < 0) col = Grid().FixedCols();
     }
     void SetCursor(int col, int row, bool edit) {
         GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
@@ -283,11 +290,19 @@ private:
         gtk_tree_path_free(path);
         ReportCursor();
     }
-    // Tab: the next cell that is not fixed, row by row; false past the end.
+    // Tab and Shift+Tab, with or without a cell editor: to the next or
+    // previous cell that is not fixed, row by row; past the last or the
+    // first, out of the grid to the next or previous control.
+    void Walk(int col, int row, bool forward) {
+        if (!MoveFrom(col, row, forward))
+            g_signal_emit_by_name(gtk_widget_get_toplevel(view_), "move-focus",
+                                  forward ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD);
+    }
+    // False past the end.
     bool MoveFrom(int col, int row, bool forward) {
         TStringGrid& g = Grid();
         int first = g.FixedCols(), last = g.ColCount() - 1;
-        if (first > last) return false;
+        if (row < 0 || first > last) return false;
         col = std::clamp(col, first, last);
         if (forward) {
             if (++col > last) col = first, ++row;
@@ -300,7 +315,25 @@ private:
     }
     static void OnCursor(GtkTreeView*, gpointer data) {
         auto* p = static_cast<GridPeer*>(data);
-        if (!p->Blocked() && !p->settingCursor_) p->ReportCursor();
+        if (p->Blocked() || p->settingCursor_) return;
+        if (!p->OffFixed()) p->ReportCursor();
+    }
+    // The focus that comes in by Tab lands on the first column, fixed or not.
+    static gboolean OnViewFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+        auto* p = static_cast<GridPeer*>(data);
+        if (!p->Blocked()) p->OffFixed();
+        return FALSE;
+    }
+    // The cursor never rests on a fixed cell, where a typed key would be
+    // lost: from there it goes to the first cell of its row that is not
+    // fixed. True when it was moved.
+    bool OffFixed() {
+        TStringGrid& g = Grid();
+        int col = -1, row = -1;
+        RawCursor(col, row);
+        if (row < 0 || col >= g.FixedCols() || g.FixedCols() >= g.ColCount()) return false;
+        SetCursor(g.FixedCols(), row, false);
+        return true;
     }
     void ReportCursor() {
         int c = -1, row = -1;

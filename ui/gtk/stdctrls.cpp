@@ -168,6 +168,17 @@ protected:
 // ---------------------------------------------------------------------------
 // Edits
 
+// An entry that takes the focus otherwise than by a click (Tab, Shift+Tab, a
+// window shown) has its text selected whole, whatever the user's GTK
+// settings say; a click places the caret.
+void SelectWholeOnFocus(GtkWidget* entry) {
+    g_signal_connect_after(entry, "grab-focus", CB(+[](GtkWidget* w, gpointer) {
+                               if (!GTK_ENTRY(w)->in_click && gtk_editable_get_editable(GTK_EDITABLE(w)))
+                                   gtk_editable_select_region(GTK_EDITABLE(w), 0, -1);
+                           }),
+                           nullptr);
+}
+
 class EditPeer : public ControlPeer {
 public:
     explicit EditPeer(TEdit& e) : ControlPeer(e) {
@@ -175,6 +186,7 @@ public:
         gtk_entry_set_text(GTK_ENTRY(w), e.Text().c_str());
         gtk_editable_set_editable(GTK_EDITABLE(w), !e.ReadOnly());
         g_signal_connect(w, "changed", G_CALLBACK(OnChanged), this);
+        SelectWholeOnFocus(w);
         Attach(w);
     }
     void Update(int what) override {
@@ -207,6 +219,7 @@ public:
         gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(w), TRUE);
         gtk_spin_button_set_digits(GTK_SPIN_BUTTON(w), 0);
         g_signal_connect(w, "value-changed", G_CALLBACK(OnValueChanged), this);
+        SelectWholeOnFocus(w);
         Attach(w);
         Block b(*this);
         ApplyLimits();
@@ -248,8 +261,10 @@ public:
         entryStyle_ = c.Style() != csDropDownList;
         GtkWidget* w = entryStyle_ ? gtk_combo_box_entry_new_text() : gtk_combo_box_new_text();
         g_signal_connect(w, "changed", G_CALLBACK(OnComboChanged), this);
-        if (entryStyle_)
+        if (entryStyle_) {
             g_signal_connect(gtk_bin_get_child(GTK_BIN(w)), "changed", G_CALLBACK(OnEntryChanged), this);
+            SelectWholeOnFocus(gtk_bin_get_child(GTK_BIN(w)));
+        }
         Attach(w);
         Block b(*this);
         FillItems();
