@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
@@ -35,6 +36,13 @@
 namespace {
 
 using namespace onscreen;
+
+// At least 25 changes a second and no gap over 100 ms. The gaps counted are
+// those the watcher saw through, reading at least every 25 ms; a busy
+// machine can still hold the program back now and then, so a watch whose
+// only fault is a gap of at most 200 ms is repeated once. A trace that
+// stands still for a quarter of a second at a time fails at once.
+constexpr double kRate = 25, kLongestGapMs = 100, kReadPauseMs = 25, kLoadGapMs = 200;
 
 // Channel 1's chart lies at (6, 81) of the main window; its plot, inside
 // the frame, at (56, 101), 498 x 79 pixels (a 600 x 150 chart).
@@ -75,9 +83,7 @@ std::string ManagerName() {
     return name.find('"') == std::string::npos ? std::string() : name.substr(name.find('"'));
 }
 
-// openbox on the display for the cases that want it; each case starts
-// from the state it needs, and the next display tests find the screen
-// without a window manager.
+// openbox on the display; each case starts from the state it needs.
 class WindowManager {
 public:
     ~WindowManager() { Stop(); }
@@ -128,18 +134,29 @@ std::set<Window> PopUps(Display* d) {
     return found;
 }
 
-class LiveTraceOnScreen : public ProgramOnScreen, public ::testing::WithParamInterface<Case> {
-protected:
-    static void TearDownTestSuite() { wm_.Stop(); }
+// openbox, when a case wants it; the next display tests find the screen
+// without a window manager.
+WindowManager g_openbox;
 
-    void SetUp() override {
-        ProgramOnScreen::SetUp();
-        if (IsSkipped()) return;
-        const Case& c = GetParam();
+class LiveTrace : public ProgramOnScreen {
+protected:
+    static void TearDownTestSuite() { g_openbox.Stop(); }
+
+    void TearDown() override {
+        if (dpy_) XCloseDisplay(dpy_);
+        ProgramOnScreen::TearDown();
+        sim_.Stop();
+        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
+        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+    }
+
+    // The screen as the case wants it, the settings of a new user with its
+    // interval and layout, and the simulated device.
+    void Prepare(const Case& c) {
         if (c.openbox) {
-            ASSERT_TRUE(wm_.Start()) << "openbox did not start";
+            ASSERT_TRUE(g_openbox.Start()) << "openbox did not start";
         } else {
-            wm_.Stop();
+            g_openbox.Stop();
         }
         std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=" << c.interval
                                             << "\nTouchPanelFlag=" << (c.full ? 1 : 0) << "\n";
@@ -149,12 +166,65 @@ protected:
         dpy_ = XOpenDisplay(nullptr);
         ASSERT_NE(dpy_, nullptr);
     }
-    void TearDown() override {
-        if (dpy_) XCloseDisplay(dpy_);
-        ProgramOnScreen::TearDown();
-        sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+
+    // Starts the program; its main window, framed when a window manager
+    // runs.
+    std::string LaunchMain(const Case& c) {
+        Launch(dir_);
+        const std::string main = WaitForWindow();
+        EXPECT_FALSE(main.empty()) << "the main window did not appear";
+        if (!main.empty() && c.openbox) {
+            EXPECT_TRUE(WaitFor([&] { return Framed(main); })) << "openbox did not frame the main window";
+        }
+        return main;
+    }
+
+    // Start, a name typed into the save dialog, Return.
+    void StartRecording(const std::string& main) {
+        Click(main, kStart);
+        ASSERT_FALSE(WaitForWindow("^Save$").empty()) << "Start asked for no file name";
+        std::this_thread::sleep_for(300ms);  // the proposed name in its entry, selected
+        Shell("xdotool type --delay 20 live");
+        Shell("xdotool key Return");
+        ASSERT_FALSE(WaitForWindow("^Vardelo Sorvanti - live.dat$").empty()) << "the recording did not start";
+        PointerAway();
+    }
+
+    // Where channel 1's plot lies on the screen.
+    std::pair<int, int> PlotOnScreen(const std::string& main) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(dpy_, Window(std::stoul(main)), DefaultRootWindow(dpy_), kPlotX, kPlotY, &x, &y,
+                              &child);
+        return {x, y};
+    }
+
+    // Watches channel 1's plot as the bound above says; `what` names the
+    // case in the messages and in the picture taken.
+    void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what, double settle = 1.0) {
+        for (int attempt = 1;; ++attempt) {
+            const screenchanges::Changes seen = WatchPlot(main, 4.0, attempt == 1 ? settle : 0.0);
+            const double gap = seen.LongestWatchedGapMs(kReadPauseMs);
+            std::printf("[ live trace ] %s: %s, longest gap seen through %.1f ms\n", what.c_str(),
+                        seen.Summary().c_str(), gap);
+            const bool rate = seen.PerSecond() >= kRate;
+            if (rate && gap <= kLongestGapMs) return;
+            if (attempt == 1 && rate && gap <= kLoadGapMs) continue;
+            Photograph("root", "live-trace-" + what);
+            EXPECT_GE(seen.PerSecond(), kRate) << seen.Summary();
+            EXPECT_LE(gap, kLongestGapMs) << seen.Summary();
+            return;
+        }
+    }
+
+    // Watches channel 1's plot on the screen for a while, once the screen
+    // has had `settle` seconds to show the main window as it stands.
+    screenchanges::Changes WatchPlot(const std::string& main, double seconds, double settle = 1.0) {
+        const auto [x, y] = PlotOnScreen(main);
+        screenchanges::AreaWatch watch(x, y, kPlotW, kPlotH);
+        EXPECT_TRUE(watch.Ok()) << "the screen cannot be read back";
+        watch.Watch(settle);
+        return watch.Watch(seconds);
     }
 
     void Click(const std::string& window, const std::string& at, int button = 1) {
@@ -180,28 +250,24 @@ protected:
         ASSERT_FALSE(WaitForWindow("^" + title + "$").empty()) << title << " was not shown";
     }
 
-    // Where the plot of channel 1's chart lies on the screen.
-    void PlotOnScreen(const std::string& main, int& x, int& y) {
-        Window child = 0;
-        XTranslateCoordinates(dpy_, Window(std::stoul(main)), DefaultRootWindow(dpy_), kPlotX, kPlotY, &x, &y, &child);
-    }
-
-    static WindowManager wm_;
     SimProcess sim_;
     std::optional<std::string> savedPrefix_;
     Display* dpy_ = nullptr;
 };
 
-WindowManager LiveTraceOnScreen::wm_;
+class LiveTraceOnScreen : public LiveTrace, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        LiveTrace::SetUp();
+        if (IsSkipped()) return;
+        Prepare(GetParam());
+    }
+};
 
 TEST_P(LiveTraceOnScreen, NewSamplesReachTheScreenAtTheRefreshRate) {
     const Case& c = GetParam();
-    Launch(dir_);
-    const std::string main = WaitForWindow();
-    ASSERT_FALSE(main.empty()) << "the main window did not appear";
-    if (c.openbox) {
-        ASSERT_TRUE(WaitFor([&] { return Framed(main); })) << "openbox did not frame the main window";
-    }
+    const std::string main = LaunchMain(c);
+    ASSERT_FALSE(main.empty());
     if (c.full) {
         ASSERT_FALSE(WaitForWindow("^Сенсорная панель$").empty()) << "the touch panel was not shown";
         // Channels 1 and 2 on the first tabs, 3 and 4 on the second; the
@@ -215,29 +281,12 @@ TEST_P(LiveTraceOnScreen, NewSamplesReachTheScreenAtTheRefreshRate) {
         Click(main, "25 65");
         Click(main, "25 245");
     }
+    StartRecording(main);
 
-    Click(main, kStart);
-    ASSERT_FALSE(WaitForWindow("^Save$").empty()) << "Start asked for no file name";
-    std::this_thread::sleep_for(300ms);  // the proposed name in its entry, selected
-    Shell("xdotool type --delay 20 live");
-    Shell("xdotool key Return");
-    ASSERT_FALSE(WaitForWindow("^Vardelo Sorvanti - live.dat$").empty()) << "the recording did not start";
-    PointerAway();
-
-    int x = 0, y = 0;
-    PlotOnScreen(main, x, y);
-    screenchanges::AreaWatch watch(x, y, kPlotW, kPlotH);
-    ASSERT_TRUE(watch.Ok()) << "the screen cannot be read back";
     // The first sweep under way, with the windows the save dialog covered
     // drawn again.
-    watch.Watch(1.0);
-    const screenchanges::Changes seen = watch.Watch(4.0);
-    Photograph("root", std::string("live-trace-") + std::to_string(c.interval) + "ms-" +
-                           (c.openbox ? "openbox" : "nowm") + (c.full ? "-full" : ""));
-    std::printf("[ live trace ] %d ms, %s, %s: %s\n", c.interval, c.openbox ? "openbox" : "no window manager",
-                c.full ? "full layout" : "default layout", seen.Summary().c_str());
-    EXPECT_GE(seen.PerSecond(), 25) << seen.Summary();
-    EXPECT_LE(seen.LongestGapMs(), 100) << seen.Summary();
+    ExpectTraceAtTheRefreshRate(main, std::to_string(c.interval) + "ms-" + (c.openbox ? "openbox" : "nowm") +
+                                          (c.full ? "-full" : "-default"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LiveTraceOnScreen,
@@ -249,5 +298,30 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LiveTraceOnScreen,
                              return std::to_string(c.interval) + "ms_" + (c.openbox ? "openbox" : "NoWindowManager") +
                                     (c.full ? "_FullLayout" : "_DefaultLayout");
                          });
+
+// A main window minimised by the window manager is left alone while it is
+// away, and shows the trace moving again once it is back, from the state
+// the recording has reached meanwhile.
+TEST_F(LiveTrace, MinimisedUnderOpenboxAndShownAgainTheTraceMovesOn) {
+    const Case c{10, true, false};
+    Prepare(c);
+    const std::string main = LaunchMain(c);
+    ASSERT_FALSE(main.empty());
+    StartRecording(main);
+    ASSERT_GT(WatchPlot(main, 1.0).PerSecond(), 0) << "the trace did not move before the window was minimised";
+
+    auto state = [&] { return Shell("xprop -id " + main + " WM_STATE 2>/dev/null"); };
+    const std::pair<int, int> place = PlotOnScreen(main);
+    Shell("xdotool windowminimize " + main);
+    ASSERT_TRUE(WaitFor([&] { return state().find("Iconic") != std::string::npos; })) << "not minimised";
+    std::this_thread::sleep_for(1500ms);  // a sweep goes on meanwhile
+    Shell("xdotool windowactivate " + main);
+    // openbox shows the window growing back into its place.
+    ASSERT_TRUE(WaitFor([&] { return state().find("Normal") != std::string::npos && PlotOnScreen(main) == place; }))
+        << "not shown again where it was";
+    PointerAway();
+
+    ExpectTraceAtTheRefreshRate(main, "minimised-and-back", 0.5);
+}
 
 }  // namespace

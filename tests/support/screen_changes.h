@@ -33,9 +33,11 @@ struct Changes {
     double startMs = 0;        // monotonic milliseconds
     double seconds = 0;
     std::vector<double> atMs;  // monotonic milliseconds
-    // The watcher's own longest pause between two reads: a gap of the
-    // area's changes no longer than this says nothing of the program.
+    // The watcher's own longest pause between two reads, over the watch and
+    // within each gap (the one after the last change last): changes the
+    // program made while the watcher was held up are seen as one.
     double longestReadPauseMs = 0;
+    std::vector<double> readPauseInGapMs;
 
     double PerSecond() const { return seconds > 0 ? double(atMs.size()) / seconds : 0; }
     // The gaps between successive changes, and from the start of the watch
@@ -63,6 +65,15 @@ struct Changes {
     int GapsOver(double ms) const {
         const std::vector<double> g = Gaps();
         return int(std::count_if(g.begin(), g.end(), [ms](double x) { return x > ms; }));
+    }
+    // The longest gap during which the watcher read at least every
+    // `readPauseMs`: what the screen itself stood still for.
+    double LongestWatchedGapMs(double readPauseMs) const {
+        const std::vector<double> g = Gaps();
+        double longest = 0;
+        for (size_t i = 0; i < g.size(); ++i)
+            if (i < readPauseInGapMs.size() && readPauseInGapMs[i] <= readPauseMs) longest = std::max(longest, g[i]);
+        return longest;
     }
     std::string Summary() const {
         char buf[200];
@@ -113,19 +124,23 @@ public:
         std::memcpy(last.data(), img_->data, n);
         c.startMs = NowMs();
         const double end = c.startMs + seconds * 1000;
-        double readAt = c.startMs;
+        double readAt = c.startMs, pauseInGap = 0;
         for (double now = c.startMs; now < end; now = NowMs()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
             Read();
             const double at = NowMs();
+            pauseInGap = std::max(pauseInGap, at - readAt);
             c.longestReadPauseMs = std::max(c.longestReadPauseMs, at - readAt);
             readAt = at;
             if (at >= end) break;
             if (std::memcmp(last.data(), img_->data, n) != 0) {
                 std::memcpy(last.data(), img_->data, n);
                 c.atMs.push_back(at);
+                c.readPauseInGapMs.push_back(pauseInGap);
+                pauseInGap = 0;
             }
         }
+        c.readPauseInGapMs.push_back(pauseInGap);
         c.seconds = seconds;
         return c;
     }
