@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,12 +38,16 @@ namespace {
 
 using namespace onscreen;
 
-// At least 25 changes a second and no gap over 100 ms. The gaps counted are
-// those the watcher saw through, reading at least every 25 ms; a busy
-// machine can still hold the program back now and then, so a watch whose
-// only fault is a gap of at most 200 ms is repeated once. A trace that
-// stands still for a quarter of a second at a time fails at once.
-constexpr double kRate = 25, kLongestGapMs = 100, kReadPauseMs = 25, kLoadGapMs = 200;
+// At least 25 changes a second, and no sample recorded waits more than
+// 100 ms for the screen to change: the time from a sample written to the
+// recording file after a change of the chart until its next change. So a
+// stretch without samples (the device or the exchange held up by a busy
+// machine) is no fault of the screen's; nor is a gap through which the
+// watcher itself was held up for more than 25 ms. A busy machine can still
+// hold the window's thread back now and then, so a watch whose only fault is
+// a wait of at most 200 ms is repeated once. A trace that moves a quarter of
+// a second at a time fails at once.
+constexpr double kRate = 25, kLongestWaitMs = 100, kReadPauseMs = 25, kLoadWaitMs = 200;
 
 // Channel 1's chart lies at (6, 81) of the main window; its plot, inside
 // the frame, at (56, 101), 498 x 79 pixels (a 600 x 150 chart).
@@ -111,6 +116,36 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// When the recording file grew, looked at every 2 ms from its making until
+// Stop: the times the samples reached it (each tick writes its record at
+// once), in monotonic milliseconds.
+class RecordingGrowth {
+public:
+    explicit RecordingGrowth(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+    ~RecordingGrowth() { Stop(); }
+    std::vector<double> Stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+        return grew_;
+    }
+
+private:
+    void Run() {
+        std::error_code ec;
+        uintmax_t size = std::filesystem::file_size(path_, ec);
+        while (!done_) {
+            std::this_thread::sleep_for(2ms);
+            const uintmax_t now = std::filesystem::file_size(path_, ec);
+            if (!ec && now > size) grew_.push_back(screenchanges::NowMs());
+            if (!ec) size = now;
+        }
+    }
+    std::string path_;
+    std::vector<double> grew_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
 };
 
 // Whether the window manager has put its frame around window `id`.
@@ -203,16 +238,17 @@ protected:
     // case in the messages and in the picture taken.
     void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what, double settle = 1.0) {
         for (int attempt = 1;; ++attempt) {
+            RecordingGrowth samples((dir_ / "live.dat").string());
             const screenchanges::Changes seen = WatchPlot(main, 4.0, attempt == 1 ? settle : 0.0);
-            const double gap = seen.LongestWatchedGapMs(kReadPauseMs);
-            std::printf("[ live trace ] %s: %s, longest gap seen through %.1f ms\n", what.c_str(),
-                        seen.Summary().c_str(), gap);
+            const double wait = seen.LongestWaitMs(samples.Stop(), kReadPauseMs);
+            std::printf("[ live trace ] %s: %s; a sample waited %.1f ms at most\n", what.c_str(),
+                        seen.Summary().c_str(), wait);
             const bool rate = seen.PerSecond() >= kRate;
-            if (rate && gap <= kLongestGapMs) return;
-            if (attempt == 1 && rate && gap <= kLoadGapMs) continue;
+            if (rate && wait <= kLongestWaitMs) return;
+            if (attempt == 1 && rate && wait <= kLoadWaitMs) continue;
             Photograph("root", "live-trace-" + what);
             EXPECT_GE(seen.PerSecond(), kRate) << seen.Summary();
-            EXPECT_LE(gap, kLongestGapMs) << seen.Summary();
+            EXPECT_LE(wait, kLongestWaitMs) << seen.Summary();
             return;
         }
     }

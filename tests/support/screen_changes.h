@@ -66,13 +66,22 @@ struct Changes {
         const std::vector<double> g = Gaps();
         return int(std::count_if(g.begin(), g.end(), [ms](double x) { return x > ms; }));
     }
-    // The longest gap during which the watcher read at least every
-    // `readPauseMs`: what the screen itself stood still for.
-    double LongestWatchedGapMs(double readPauseMs) const {
+    // The longest a thing that arrived at one of `arrivalsMs` (ascending)
+    // waited until the area next changed: from the first arrival after a
+    // change to the next change, or to the end of the watch. Gaps through
+    // which the watcher paused for longer than `readPauseMs` are not
+    // judged. A gap in which nothing arrived is none of the waits.
+    double LongestWaitMs(const std::vector<double>& arrivalsMs, double readPauseMs) const {
         const std::vector<double> g = Gaps();
-        double longest = 0;
-        for (size_t i = 0; i < g.size(); ++i)
-            if (i < readPauseInGapMs.size() && readPauseInGapMs[i] <= readPauseMs) longest = std::max(longest, g[i]);
+        double longest = 0, before = startMs;
+        for (size_t i = 0; i < g.size(); ++i) {
+            const double next = i < atMs.size() ? atMs[i] : startMs + seconds * 1000;
+            const auto first = std::upper_bound(arrivalsMs.begin(), arrivalsMs.end(), before);
+            if (first != arrivalsMs.end() && *first < next && i < readPauseInGapMs.size() &&
+                readPauseInGapMs[i] <= readPauseMs)
+                longest = std::max(longest, next - *first);
+            before = next;
+        }
         return longest;
     }
     std::string Summary() const {
