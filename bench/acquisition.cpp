@@ -713,7 +713,8 @@ Run Record(const Options& o, const std::string& path) {
         const double xserver = ProcessCpuSeconds(o.xserver);
         if (xserver0 >= 0 && xserver >= 0) run.xserverPct = 100.0 * (xserver - xserver0) / run.wall;
         run.threads = ThreadFigures(before, tasks0, Tasks(), run.wall);
-        load.End();
+        // The load ends once the recording is complete: its end waits for
+        // the step under way, which would hold the ticks here.
         Form1->StopClick(nullptr);
     };
     stop.SetEnabled(true);
