@@ -20,10 +20,18 @@
 // Options (--help lists them): the interval, a reply delay of the device
 // (0.87 ms is the line's limit at 115,200 baud for four inputs), the
 // length, the bare client and the number of pairs, and the display mode:
-// the windows shown on $DISPLAY with the touch panel and the four
-// measurement windows, optionally with a load script working them through
-// real X input (tab switches, menus by mouse and by keyboard, paging on the
-// touch panel, the pointer over the charts).
+// the windows shown on $DISPLAY, first in the layout a new user has (the
+// main window alone), then with the touch panel and the four measurement
+// windows, optionally with a load script working them through real X input
+// (tab switches, menus by mouse and by keyboard, paging on the touch panel,
+// the pointer over the charts). On a display the benchmark also reads
+// channel 1's chart back from the screen while each run lasts, in a process
+// of its own, and prints how often what the screen shows changed: what the
+// CPU pays for. It takes the X server's CPU from /proc too (the server of
+// $DISPLAY on this machine, or the process --xserver names), the same way
+// during the bare client's runs, so that the server's work for the
+// program's windows is counted with the program; the screen is read during
+// the bare client's runs as well, so that the reading costs both alike.
 //
 // The figures are printed, never judged; the load average is printed beside
 // them.
@@ -70,9 +78,14 @@
 #include "ui/forms.h"
 #include "ui/script.h"
 #include "workstation/recording.h"
+#include "workstation/touchpanelwnd.h"
 #include "workstation/unit1.h"
 #ifdef VARDELO_BENCH_GTK
 #include "ui/gtk/gtkwidgetset.h"
+#endif
+#ifdef VARDELO_BENCH_SCREEN
+// After the others, whose names Xlib's macros would take.
+#include "tests/support/screen_changes.h"
 #endif
 
 extern char** environ;
@@ -90,13 +103,20 @@ struct Options {
     int pairs = 3;
     bool display = false;
     bool load = false;
+    std::string layout;  // with --display: "default", "full", or empty for both
+    pid_t xserver = 0;
     // The bare client's own run, in a process of its own (internal).
     std::string bareLine, bareFile;
+    // The screen's watch, in a process of its own (internal): the main
+    // window's id and the seconds to watch.
+    std::string watchWindow;
+    double watchSeconds = 0;
 };
 
 const char* kUsage =
     "usage: bench_acquisition [--interval MS] [--delay-us US] [--seconds S]\n"
-    "                         [--npoints N] [--bare [--pairs N]] [--display [--load]]\n"
+    "                         [--npoints N] [--bare [--pairs N]]\n"
+    "                         [--display [--layout default|full] [--load] [--xserver PID]]\n"
     "  --interval MS   TimerWorkInterval (default 10)\n"
     "  --delay-us US   the simulated device answers each request US microseconds late\n"
     "  --seconds S     length of each recording (default 10)\n"
@@ -104,8 +124,12 @@ const char* kUsage =
     "  --bare          alternate the program with a bare client of the line, each for\n"
     "                  the same time, and print the program's figures over the client's\n"
     "  --pairs N       with --bare: how many program, client pairs (default 3)\n"
-    "  --display       show the windows on $DISPLAY (run under xvfb-run)\n"
-    "  --load          with --display: work the window through real X input meanwhile\n";
+    "  --display       show the windows on $DISPLAY (run under xvfb-run): the main window\n"
+    "                  alone, then with the touch panel and the measurement windows\n"
+    "  --layout L      with --display: only the default layout, or only the full one\n"
+    "  --load          with --display: work the window through real X input meanwhile\n"
+    "  --xserver PID   with --display: the X server whose CPU is counted (default: the\n"
+    "                  server of $DISPLAY found among this machine's processes)\n";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "bench_acquisition: %s\n", message.c_str());
@@ -131,9 +155,14 @@ Options ParseArguments(int argc, char** argv) {
         else if (a == "--pairs") o.pairs = int(number());
         else if (a == "--display") o.display = true;
         else if (a == "--load") o.load = true;
+        else if (a == "--layout" && i + 1 < argc) o.layout = argv[++i];
+        else if (a == "--xserver") o.xserver = pid_t(number());
         else if (a == "--bare-client" && i + 2 < argc) {
             o.bareLine = argv[++i];
             o.bareFile = argv[++i];
+        } else if (a == "--watch" && i + 2 < argc) {
+            o.watchWindow = argv[++i];
+            o.watchSeconds = number();
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -145,6 +174,8 @@ Options ParseArguments(int argc, char** argv) {
     if (o.interval < 1) Fail("--interval wants 1 ms or more");
     if (o.pairs < 1) Fail("--pairs wants 1 or more");
     if (o.load && !o.display) Fail("--load needs --display");
+    if (!o.layout.empty() && o.layout != "default" && o.layout != "full") Fail("--layout wants default or full");
+    if (!o.layout.empty() && !o.display) Fail("--layout needs --display");
     return o;
 }
 
@@ -207,14 +238,22 @@ uint64_t OwnWakeups() {
     return 0;
 }
 
+// This thread's CPU time in seconds, as the scheduler counts it.
+double OwnCpuSeconds() {
+    uint64_t ns = 0;
+    std::ifstream("/proc/thread-self/schedstat") >> ns;
+    return double(ns) / 1e9;
+}
+
 int64_t MonotonicUs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-// Runs in a process of its own and writes, on standard output, its CPU and
-// wall seconds and then the length of each exchange in microseconds; the
+// Runs in a process of its own and writes, on standard output, its CPU (the
+// whole process's), its wall seconds, the wake-ups and the CPU of its ticks'
+// thread, and then the length of each exchange in microseconds; the
 // records go to `file` as in a recording (an 8-byte header, then 20 bytes
 // per sample: the time of the previous tick in ms and four values).
 int BareClient(const Options& o) {
@@ -243,7 +282,7 @@ int BareClient(const Options& o) {
     AsExchangeThread();
     std::vector<int64_t> exchanges;
     exchanges.reserve(size_t(o.seconds * 1000.0 / o.interval) + 16);
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = CpuSeconds(), ticksCpu0 = OwnCpuSeconds();
     const uint64_t wakeups0 = OwnWakeups();
     const int64_t t0 = MonotonicUs();
     const int64_t endUs = t0 + int64_t(o.seconds * 1e6);
@@ -284,6 +323,7 @@ int BareClient(const Options& o) {
     }
     const double cpu = CpuSeconds() - cpu0, wall = double(MonotonicUs() - t0) / 1e6;
     const uint64_t wakeups = OwnWakeups() - wakeups0;
+    const double ticksCpu = OwnCpuSeconds() - ticksCpu0;
     {
         std::lock_guard<std::mutex> lock(m);
         done = true;
@@ -292,7 +332,7 @@ int BareClient(const Options& o) {
     sync.join();
     ::close(out);
     ::close(fd);
-    std::printf("%.6f %.6f %llu\n", cpu, wall, (unsigned long long)wakeups);
+    std::printf("%.6f %.6f %llu %.6f\n", cpu, wall, (unsigned long long)wakeups, ticksCpu);
     for (int64_t x : exchanges) std::printf("%lld\n", (long long)x);
     return 0;
 }
@@ -300,8 +340,7 @@ int BareClient(const Options& o) {
 // ---------------------------------------------------------------------------
 // Processes
 
-// A child process in a process group of its own, so that it is ended with
-// everything it started.
+// The load script, a shell in a process group of its own.
 class Child {
 public:
     ~Child() { End(); }
@@ -322,9 +361,11 @@ public:
         if (r != 0) pid_ = -1;
         return pid_ > 0;
     }
+    // The shell ends after the step under way, closing whatever menu that
+    // step left open, so that the next run finds the windows as they were.
     void End() {
         if (pid_ <= 0) return;
-        ::kill(-pid_, SIGTERM);
+        ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
@@ -375,6 +416,130 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The screen and the X server
+
+// Channel 1's plot on the main window: the chart at (6, 81), its plot inside
+// the frame (a 600 x 150 chart).
+constexpr int kPlotX = 6 + 51, kPlotY = 81 + 21, kPlotW = 600 - 102, kPlotH = 150 - 71;
+
+// Runs in a process of its own: reads channel 1's plot back from the screen
+// for the seconds asked and writes, on standard output, the changes a second,
+// the median and the longest gap between two changes (ms).
+int WatchScreen(const Options& o) {
+#ifdef VARDELO_BENCH_SCREEN
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) Fail("the screen's watch cannot open the display");
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, Window(std::stoul(o.watchWindow)), DefaultRootWindow(d), kPlotX, kPlotY, &x, &y, &child);
+    XCloseDisplay(d);
+    screenchanges::AreaWatch watch(x, y, kPlotW, kPlotH);
+    if (!watch.Ok()) Fail("the screen cannot be read back");
+    const screenchanges::Changes c = watch.Watch(o.watchSeconds);
+    std::printf("%.3f %.3f %.3f\n", c.PerSecond(), c.MedianGapMs(), c.LongestGapMs());
+    return 0;
+#else
+    (void)o;
+    Fail("built without shared-memory images");
+#endif
+}
+
+// The X server of $DISPLAY on this machine: the process of an X server whose
+// command line names the display (":N"); 0 where none is found (a display of
+// another machine, a server by another name).
+pid_t FindXServer() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':') return 0;
+    const std::string name = std::string(display).substr(0, std::string(display).find('.'));
+    static const std::set<std::string> servers = {"Xvfb", "Xorg", "X", "Xephyr", "Xvnc", "Xwayland"};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream f(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> args;
+        for (std::string a; std::getline(f, a, '\0');) args.push_back(a);
+        if (args.empty() || !servers.count(fs::path(args[0]).filename().string())) continue;
+        if (std::find(args.begin() + 1, args.end(), name) != args.end()) return pid_t(std::atoi(pid.c_str()));
+    }
+    return 0;
+}
+
+// A process's CPU time in seconds, all its threads, as the scheduler counts
+// it; -1 where it cannot be read.
+double ProcessCpuSeconds(pid_t pid) {
+    if (pid <= 0) return -1;
+    std::error_code ec;
+    uint64_t ns = 0;
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        uint64_t t = 0;
+        if (std::ifstream(entry.path() / "schedstat") >> t) {
+            ns += t;
+            any = true;
+        }
+    }
+    return any ? double(ns) / 1e9 : -1;
+}
+
+// What the screen showed of channel 1's plot during a run.
+struct Screen {
+    bool watched = false;
+    double rate = 0, medianGap = 0, longestGap = 0;
+};
+
+// The screen's watch in a process of its own (its CPU is no part of the
+// program's), started with a run and read when the run has ended.
+class ScreenWatch {
+public:
+    ~ScreenWatch() { Finish(); }
+    void Start(const std::string& window, double seconds) {
+        int fds[2];
+        if (window.empty() || ::pipe(fds) != 0) return;
+        const std::string self = fs::read_symlink("/proc/self/exe").string(), length = std::to_string(seconds);
+        std::vector<std::string> args{self, "--watch", window, length};
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        const int r = posix_spawn(&pid_, self.c_str(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        ::close(fds[1]);
+        if (r != 0) {
+            pid_ = -1;
+            ::close(fds[0]);
+            return;
+        }
+        fd_ = fds[0];
+    }
+    Screen Finish() {
+        Screen s;
+        if (pid_ <= 0) return s;
+        std::string text;
+        char buf[256];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+        ::close(fd_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        s.watched = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                    std::istringstream(text) >> s.rate >> s.medianGap >> s.longestGap;
+        return s;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
+// How long the screen is watched in a run of `seconds`: it ends before Stop
+// redraws the charts.
+double WatchedSeconds(double seconds) { return std::max(0.5, seconds - 0.5); }
+
+// ---------------------------------------------------------------------------
 // Measuring
 
 // One thread's CPU time (ns, as the scheduler counts it) and its voluntary
@@ -409,13 +574,16 @@ struct ThreadFigure {
 
 // What a run measured: the CPU and wall time between the first message
 // round of the loop and the Stop, the times of the records written, and the
-// program's threads.
+// program's threads; on a display the X server's CPU over the same time and
+// what the screen showed.
 struct Run {
     double cpu = 0, wall = 0;
     std::string load;
     std::vector<uint32_t> times;
     std::vector<int64_t> exchangeUs;  // each exchange's length, where it was timed (the bare client)
     std::vector<ThreadFigure> threads;
+    double xserverPct = -1;  // of one core; -1: not measured
+    Screen screen;
 };
 
 // The threads' share over a run: the window's thread is the process's
@@ -450,6 +618,7 @@ std::vector<uint32_t> RecordTimes(const std::string& path) {
 
 const char* kLoadScript = R"SH(
 W=$1 P=$2
+trap 'xdotool key Escape; exit 0' TERM
 i=0
 sweep() { for x in 80 180 280 380 480 560; do xdotool mousemove --window $W $x $1; sleep 0.02; done; }
 while :; do
@@ -461,8 +630,8 @@ while :; do
     4) xdotool mousemove --window $W 35 65 click 1 ;;
     5) xdotool mousemove --window $W 35 245 click 1 ;;
     6) xdotool mousemove --window $W 300 140 key F10; sleep 0.3; xdotool key Right; sleep 0.3; xdotool key Escape ;;
-    7) xdotool mousemove --window $P 99 33 click 1 ;;
-    8) xdotool mousemove --window $P 165 33 click 1 ;;
+    7) [ -n "$P" ] && xdotool mousemove --window $P 99 33 click 1 ;;
+    8) [ -n "$P" ] && xdotool mousemove --window $P 165 33 click 1 ;;
     9) sweep 320 ;;
   esac
   i=$((i + 1))
@@ -484,27 +653,40 @@ void Settle(double seconds) {
     }
 }
 
-// The windows as an operator has them while recording: once, before the
-// first run.
+// The main window as a new user has it: once, before the first run.
 void ShowWindows(const Options& o) {
     Form1->TimerWorkInterval = o.interval;
     if (o.npoints > 0) Form1->NPoints = o.npoints;
     Form1->ShowInfoFlag = false;
     ui::Application.MainForm()->Show();
     ui::Application.ProcessMessages();
-    if (o.display) {
-        for (auto item : {&TForm1::ItemCoord1Click, &TForm1::ItemCoord2Click, &TForm1::ItemCoord4Click,
-                          &TForm1::ItemCoord5Click})
-            (Form1->*item)(nullptr);
-        Settle(1.5);
-    }
+    if (o.display) Settle(1.5);
+}
+
+// The windows as an operator may have them while recording: the touch panel
+// and the four measurement windows beside the main window.
+void ShowFullLayout() {
+    Form1->TouchPanelFlag = true;
+    TouchPanelWnd->Show();
+    const struct {
+        ui::TMenuItem* item;
+        void (TForm1::*toggle)(ui::TObject*);
+    } measurements[] = {{Form1->ItemCoord1, &TForm1::ItemCoord1Click},
+                        {Form1->ItemCoord2, &TForm1::ItemCoord2Click},
+                        {Form1->ItemCoord4, &TForm1::ItemCoord4Click},
+                        {Form1->ItemCoord5, &TForm1::ItemCoord5Click}};
+    for (const auto& m : measurements)
+        if (!m.item->Checked()) (Form1->*m.toggle)(nullptr);
+    Settle(1.5);
 }
 
 Run Record(const Options& o, const std::string& path) {
+    const std::string main = o.display ? WindowId("Vardelo Sorvanti.*") : std::string();
+    if (o.display && main.empty()) Fail("the main window is not on the display");
     Child load;
     if (o.load) {
-        const std::string main = WindowId("Vardelo Sorvanti.*"), panel = WindowId("Сенсорная панель");
-        if (main.empty() || panel.empty()) Fail("the main window or the touch panel is not on the display");
+        // The touch panel is worked when it is shown (the full layout).
+        const std::string panel = WindowId("Сенсорная панель");
         if (!load.Start({"/bin/sh", "-c", kLoadScript, "load", main, panel}, true)) Fail("cannot start the load script");
     }
 
@@ -513,11 +695,14 @@ Run Record(const Options& o, const std::string& path) {
     std::set<pid_t> before;
     for (const auto& [tid, t] : Tasks()) before.insert(tid);
     std::map<pid_t, TaskTimes> tasks0;
-    double cpu0 = 0, wall0 = 0;
+    double cpu0 = 0, wall0 = 0, xserver0 = -1;
+    ScreenWatch screen;
     ui::Application.QueueAsyncCall([&] {
         tasks0 = Tasks();
         cpu0 = CpuSeconds();
         wall0 = WallSeconds();
+        xserver0 = ProcessCpuSeconds(o.xserver);
+        screen.Start(main, WatchedSeconds(o.seconds));
     });
     ui::TTimer stop(nullptr);
     stop.SetInterval(uint32_t(std::lround(o.seconds * 1000)));
@@ -525,8 +710,11 @@ Run Record(const Options& o, const std::string& path) {
         stop.SetEnabled(false);
         run.cpu = CpuSeconds() - cpu0;
         run.wall = WallSeconds() - wall0;
+        const double xserver = ProcessCpuSeconds(o.xserver);
+        if (xserver0 >= 0 && xserver >= 0) run.xserverPct = 100.0 * (xserver - xserver0) / run.wall;
         run.threads = ThreadFigures(before, tasks0, Tasks(), run.wall);
-        load.End();
+        // The load ends once the recording is complete: its end waits for
+        // the step under way, which would hold the ticks here.
         Form1->StopClick(nullptr);
     };
     stop.SetEnabled(true);
@@ -536,6 +724,7 @@ Run Record(const Options& o, const std::string& path) {
     script.ExpectSaveDialog(path);
     Form1->StartClick(nullptr);
     load.End();
+    run.screen = screen.Finish();
     if (!script.Verify()) Fail("the recording did not run as scripted");
     // Record 1 carries 0, the time the clock started, before the device was
     // opened (which waits 50 ms); the steps are counted from record 2, the
@@ -545,10 +734,15 @@ Run Record(const Options& o, const std::string& path) {
     return run;
 }
 
-// The bare client in a process of its own, on the same device.
+// The bare client in a process of its own, on the same device. On a display
+// the X server's CPU is taken and the screen watched meanwhile, as during
+// the program's runs.
 Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     Run run;
     run.load = benchsupport::LoadAverage();
+    ScreenWatch screen;
+    if (o.display) screen.Start(WindowId("Vardelo Sorvanti.*"), WatchedSeconds(o.seconds));
+    const double xserver0 = ProcessCpuSeconds(o.xserver), wall0 = WallSeconds();
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) Fail("cannot make a pipe");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -573,14 +767,17 @@ Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    const double xserver = ProcessCpuSeconds(o.xserver), wall = WallSeconds() - wall0;
+    if (xserver0 >= 0 && xserver >= 0) run.xserverPct = 100.0 * (xserver - xserver0) / wall;
+    run.screen = screen.Finish();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the bare client failed");
     std::istringstream in(text);
     unsigned long long wakeups = 0;
-    in >> run.cpu >> run.wall >> wakeups;
+    double ticksCpu = 0;
+    in >> run.cpu >> run.wall >> wakeups >> ticksCpu;
     for (long long x; in >> x;) run.exchangeUs.push_back(x);
-    // The CPU is the whole client's; the wake-ups are those of its ticks'
-    // thread (its sync thread wakes once a second besides).
-    run.threads.push_back({"ticks", 100.0 * run.cpu / std::max(run.wall, 1e-9), double(wakeups) / std::max(run.wall, 1e-9)});
+    // Its sync thread wakes once a second besides.
+    run.threads.push_back({"ticks", 100.0 * ticksCpu / std::max(run.wall, 1e-9), double(wakeups) / std::max(run.wall, 1e-9)});
     run.times = RecordTimes(path);
     if (!run.times.empty()) run.times.erase(run.times.begin());
     return run;
@@ -603,6 +800,9 @@ double SamplesPerSecond(const std::vector<uint32_t>& times) {
 struct Figures {
     double cpuPct = 0, rate = 0, withinPct = 0, unequalPct = 0, p50 = 0, p99 = 0, p999 = 0, max = 0;
     int64_t lost = 0;
+    // On a display: the X server's CPU over the run, the run's own with it,
+    // and what the screen showed of channel 1's plot.
+    double xserverPct = 0, withXserverPct = 0, screenRate = 0, screenMedianGap = 0, screenLongestGap = 0;
 };
 
 Figures FiguresOf(const Options& o, const Run& run) {
@@ -626,27 +826,54 @@ Figures FiguresOf(const Options& o, const Run& run) {
     f.p999 = Percentile(steps, 0.999);
     f.max = Percentile(steps, 1.0);
     f.lost = t.size() < 2 ? 0 : int64_t(t.back() - t.front()) / o.interval + 1 - int64_t(t.size());
+    f.xserverPct = std::max(run.xserverPct, 0.0);
+    f.withXserverPct = f.cpuPct + f.xserverPct;
+    f.screenRate = run.screen.rate;
+    f.screenMedianGap = run.screen.medianGap;
+    f.screenLongestGap = run.screen.longestGap;
     return f;
 }
 
+std::string Format(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+std::string Mode(const Options& o, const std::string& layout) {
+    if (!o.display) return "no display";
+    return layout + (o.load ? ", operator's load" : ", idle");
+}
+
 // The figures of one run: a block of lines, then one row of the table.
-void Report(const Options& o, const std::string& who, const Run& run) {
+void Report(const Options& o, const std::string& layout, const std::string& who, const Run& run) {
     const Figures f = FiguresOf(o, run);
     const double nominal = 1000.0 / o.interval;
-    std::printf("%s: CPU %.2f %% of one core (%.3f s over %.3f s), load average %s\n", who.c_str(), f.cpuPct, run.cpu,
-                run.wall, run.load.c_str());
+    const bool bare = who.rfind("bare", 0) == 0;
+    std::printf("%s: CPU %.2f %% of one core (%.3f s over %.3f s; %s), load average %s\n", who.c_str(), f.cpuPct,
+                run.cpu, run.wall, bare ? "the whole process: its ticks' and its sync thread" : "the whole process",
+                run.load.c_str());
     for (const ThreadFigure& t : run.threads)
         std::printf("%s: thread %s %.2f %% of one core, %.1f wake-ups/s\n", who.c_str(), t.name.c_str(), t.cpuPct,
                     t.wakeups);
+    if (run.xserverPct >= 0)
+        std::printf("%s: X server %.2f %% of one core over the same time; with it %.2f %%\n", who.c_str(),
+                    run.xserverPct, f.withXserverPct);
+    if (run.screen.watched && !bare)
+        std::printf("%s: the screen (channel 1's plot read back) changed %.1f times a second, median gap %.1f ms, "
+                    "longest %.1f ms\n",
+                    who.c_str(), run.screen.rate, run.screen.medianGap, run.screen.longestGap);
     std::printf("%s: samples %zu, %.1f /s against %.1f nominal (%.2f %%), ticks lost %lld\n", who.c_str(),
                 run.times.size(), f.rate, nominal, 100.0 * f.rate / nominal, (long long)f.lost);
     std::printf("%s: steps (ms) p50 %.0f, p99 %.0f, p99.9 %.0f, max %.0f; within 1 ms of the interval %.2f %%, "
                 "not equal to it %.2f %%\n",
                 who.c_str(), f.p50, f.p99, f.p999, f.max, f.withinPct, f.unequalPct);
-    std::printf("| %s | %d ms | %ld us | %s | %s | %.2f %% | %.1f / %.0f | %.2f %% | %.2f %% | %.0f / %.0f / %.0f / %.0f | %lld |\n",
-                who.c_str(), o.interval, o.delayUs, o.display ? (o.load ? "display, load" : "display") : "no display",
-                run.load.c_str(), f.cpuPct, f.rate, nominal, f.withinPct, f.unequalPct, f.p50, f.p99, f.p999, f.max,
-                (long long)f.lost);
+    std::printf("| %s | %d ms | %ld us | %s | %s | %.2f %% | %s | %s | %.1f / %.0f | %.2f %% | %.2f %% | "
+                "%.0f / %.0f / %.0f / %.0f | %lld |\n",
+                who.c_str(), o.interval, o.delayUs, Mode(o, layout).c_str(), run.load.c_str(), f.cpuPct,
+                run.xserverPct >= 0 ? Format("%.2f %%", run.xserverPct).c_str() : "-",
+                run.screen.watched && !bare ? Format("%.1f/s", run.screen.rate).c_str() : "-", f.rate,
+                nominal, f.withinPct, f.unequalPct, f.p50, f.p99, f.p999, f.max, (long long)f.lost);
     if (!run.exchangeUs.empty()) {
         // How long the line itself took, request to reply: what delays a
         // tick when it runs past one.
@@ -671,7 +898,8 @@ std::string Spread(std::vector<double> v, const char* format) {
 }
 
 // The program against the bare client, pair by pair.
-void Compare(const Options& o, const std::vector<Run>& program, const std::vector<Run>& bare) {
+void Compare(const Options& o, const std::string& layout, const std::vector<Run>& program,
+             const std::vector<Run>& bare) {
     std::vector<Figures> p, b;
     for (const Run& r : program) p.push_back(FiguresOf(o, r));
     for (const Run& r : bare) b.push_back(FiguresOf(o, r));
@@ -680,22 +908,31 @@ void Compare(const Options& o, const std::vector<Run>& program, const std::vecto
         for (const Run& r : *runs) loads.push_back(std::atof(r.load.c_str()));
     std::printf("\nprogram against the bare client, %zu pairs, interval %d ms, device reply delay %ld us, %s; "
                 "load average (1 min) %s\n",
-                p.size(), o.interval, o.delayUs,
-                o.display ? (o.load ? "display, operator's load" : "display idle") : "no display",
-                Spread(loads, "%.2f").c_str());
+                p.size(), o.interval, o.delayUs, Mode(o, layout).c_str(), Spread(loads, "%.2f").c_str());
     std::printf("| figure | program | bare client | program / bare | program - bare |\n|---|---|---|---|---|\n");
+    enum Needs { ForAll, ForXServer, ForScreen };
     struct Row {
         const char* name;
         double Figures::*field;
         const char* format;
+        Needs needs;
     };
-    const Row rows[] = {{"CPU, % of one core", &Figures::cpuPct, "%.2f"},
-                        {"samples/s", &Figures::rate, "%.1f"},
-                        {"steps within 1 ms, %", &Figures::withinPct, "%.2f"},
-                        {"step p99, ms", &Figures::p99, "%.0f"},
-                        {"step p99.9, ms", &Figures::p999, "%.0f"},
-                        {"longest step, ms", &Figures::max, "%.0f"}};
+    const Row rows[] = {
+        {"CPU, % of one core (each a whole process)", &Figures::cpuPct, "%.2f", ForAll},
+        {"X server's CPU over the same time, % of one core", &Figures::xserverPct, "%.2f", ForXServer},
+        {"CPU with the X server's, % of one core", &Figures::withXserverPct, "%.2f", ForXServer},
+        {"screen: changes/s of channel 1's plot", &Figures::screenRate, "%.1f", ForScreen},
+        {"screen: median gap, ms", &Figures::screenMedianGap, "%.1f", ForScreen},
+        {"screen: longest gap, ms", &Figures::screenLongestGap, "%.1f", ForScreen},
+        {"samples/s", &Figures::rate, "%.1f", ForAll},
+        {"steps within 1 ms, %", &Figures::withinPct, "%.2f", ForAll},
+        {"step p99, ms", &Figures::p99, "%.0f", ForAll},
+        {"step p99.9, ms", &Figures::p999, "%.0f", ForAll},
+        {"longest step, ms", &Figures::max, "%.0f", ForAll}};
+    const bool xserver = !program.empty() && program.front().xserverPct >= 0;
+    const bool screen = !program.empty() && program.front().screen.watched;
     for (const Row& row : rows) {
+        if ((row.needs == ForXServer && !xserver) || (row.needs == ForScreen && !screen)) continue;
         std::vector<double> pv, bv, ratio, diff;
         for (size_t k = 0; k < p.size(); ++k) {
             pv.push_back(p[k].*row.field);
@@ -703,8 +940,13 @@ void Compare(const Options& o, const std::vector<Run>& program, const std::vecto
             ratio.push_back(b[k].*row.field > 0 ? p[k].*row.field / (b[k].*row.field) : 0);
             diff.push_back(p[k].*row.field - b[k].*row.field);
         }
-        std::printf("| %s | %s | %s | %s | %s |\n", row.name, Spread(pv, row.format).c_str(),
-                    Spread(bv, row.format).c_str(), Spread(ratio, "%.3f").c_str(), Spread(diff, row.format).c_str());
+        // The bare client shows nothing on the screen.
+        if (row.needs == ForScreen)
+            std::printf("| %s | %s | - | - | - |\n", row.name, Spread(pv, row.format).c_str());
+        else
+            std::printf("| %s | %s | %s | %s | %s |\n", row.name, Spread(pv, row.format).c_str(),
+                        Spread(bv, row.format).c_str(), Spread(ratio, "%.3f").c_str(),
+                        Spread(diff, row.format).c_str());
     }
     // The threads, by name, over the pairs.
     for (const auto& [who, runs] : {std::pair{"program's", &program}, std::pair{"bare client's", &bare}}) {
@@ -723,21 +965,32 @@ void Compare(const Options& o, const std::vector<Run>& program, const std::vecto
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = ParseArguments(argc, argv);
+    Options o = ParseArguments(argc, argv);
     if (!o.bareLine.empty()) return BareClient(o);
+    if (!o.watchWindow.empty()) return WatchScreen(o);
 #ifdef VARDELO_BENCH_GTK
     if (o.display && !ui::gtk::Install(nullptr, nullptr)) Fail("cannot open the display");
 #else
     if (o.display) Fail("built without the GTK peers");
 #endif
+    if (o.display && o.xserver == 0) o.xserver = FindXServer();
 
     std::string tmpl = (fs::temp_directory_path() / "vardelo-bench-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) Fail("cannot make a temporary folder");
     const fs::path dir = tmpl;
-    std::ofstream(dir / "Vardelo.ini") << "[Options]\nTouchPanelFlag=" << (o.display ? 1 : 0)
-                                       << "\n[DAQ]\nPort=1\nBaudRate=115200\nChannelsQuantityReal=4\n";
+    std::ofstream(dir / "Vardelo.ini") << "[Options]\nTouchPanelFlag=0\n[DAQ]\nPort=1\nBaudRate=115200\n"
+                                          "ChannelsQuantityReal=4\n";
     SetExeNameForTesting((dir / "vardelo").string());
     ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir / "ttyS").c_str(), 1);
+
+    // The layout a new user has first; the full one, which only adds
+    // windows, after it.
+    std::vector<std::string> layouts = {""};
+    if (o.display) {
+        layouts.clear();
+        if (o.layout != "full") layouts.push_back("default layout");
+        if (o.layout != "default") layouts.push_back("touch panel and measurement windows");
+    }
 
     int status = 0;
     {
@@ -750,17 +1003,27 @@ int main(int argc, char** argv) {
                         o.delayUs, o.seconds, o.display ? "on the display" : "display-free",
                         o.load ? ", operator's load" : "",
                         o.bare ? (", " + std::to_string(o.pairs) + " pairs with the bare client").c_str() : "");
-            std::vector<Run> program, bare;
-            for (int k = 1; k <= (o.bare ? o.pairs : 1); ++k) {
-                const std::string n = std::to_string(k);
-                program.push_back(Record(o, (dir / ("program" + n + ".dat")).string()));
-                Report(o, o.bare ? "program " + n : "program", program.back());
-                if (!o.bare) break;
-                bare.push_back(RecordBare(o, dir, (dir / ("bare" + n + ".dat")).string()));
-                Report(o, "bare client " + n, bare.back());
-                std::fflush(stdout);
+            if (o.display) {
+                if (o.xserver > 0) std::printf("the X server: process %d\n", int(o.xserver));
+                else std::printf("the X server: not found on this machine (--xserver PID names it)\n");
             }
-            if (o.bare) Compare(o, program, bare);
+            for (size_t l = 0; l < layouts.size(); ++l) {
+                const std::string& layout = layouts[l];
+                if (layout.rfind("touch panel", 0) == 0) ShowFullLayout();
+                if (o.display) std::printf("\n%s\n", layout.c_str());
+                std::vector<Run> program, bare;
+                for (int k = 1; k <= (o.bare ? o.pairs : 1); ++k) {
+                    const std::string n = std::to_string(l + 1) + "-" + std::to_string(k);
+                    program.push_back(Record(o, (dir / ("program" + n + ".dat")).string()));
+                    Report(o, layout, o.bare ? "program " + n : "program", program.back());
+                    std::fflush(stdout);
+                    if (!o.bare) continue;
+                    bare.push_back(RecordBare(o, dir, (dir / ("bare" + n + ".dat")).string()));
+                    Report(o, layout, "bare client " + n, bare.back());
+                    std::fflush(stdout);
+                }
+                if (o.bare) Compare(o, layout, program, bare);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_acquisition: %s\n", e.what());
             status = 1;

@@ -10,12 +10,14 @@
 //   charts and results of the opened recording exactly as they stand once
 //   everything has settled (taken beforehand from the same opening); the
 //   time until the file dialog has left the screen is printed beside it.
-//   The recording is the 1 GB one of 50 million records, in the cache, and
-//   with --cold also dropped from the cache before each opening. Between two
-//   openings another recording is opened, so that each timed one changes
-//   the screen. The program runs with GTK settings of its own
-//   (XDG_CONFIG_HOME): the file dialog at its default size and place, with
-//   its "Location" entry shown.
+//   The recording is the 1 GB one of 50 million records, dense as a
+//   recording on disk is (every record written), in the cache, and with
+//   --cold also dropped from the cache before each opening. It is written
+//   once into the benchmark's data folder (<build>/bench-data, or --data)
+//   and kept there for later runs. Between two openings another recording
+//   is opened, so that each timed one changes the screen. The program runs
+//   with GTK settings of its own (XDG_CONFIG_HOME): the file dialog at its
+//   default size and place, with its "Location" entry shown.
 // - Paging: a click on "Вперед" (press and release at once, as a quick
 //   click gives them) until the next page of a dense recording stands on the
 //   screen as it does once settled; every page's picture is taken in a first
@@ -25,7 +27,7 @@
 // the load average is printed beside them.
 //
 //   xvfb-run -n 59 -s "-screen 0 1280x1024x24" build/bench/bench_operator [--opens N] [--moves N] [--cold]
-//       [--program PATH]
+//       [--program PATH] [--data DIR]
 //
 // --program times another build of the program (an earlier one, say) in the
 // same way.
@@ -232,6 +234,7 @@ struct Options {
     int moves = 100;
     bool cold = false;
     std::string program;  // another build of the program, for a comparison
+    std::string data = std::string(VARDELO_BUILD_DIR) + "/bench-data";  // where the 1 GB recording is kept
 };
 
 Options Parse(int argc, char** argv) {
@@ -246,7 +249,8 @@ Options Parse(int argc, char** argv) {
         else if (a == "--moves") o.moves = number();
         else if (a == "--cold") o.cold = true;
         else if (a == "--program" && i + 1 < argc) o.program = argv[++i];
-        else Fail("unknown argument \"" + a + "\" (--opens N, --moves N, --cold, --program PATH)");
+        else if (a == "--data" && i + 1 < argc) o.data = argv[++i];
+        else Fail("unknown argument \"" + a + "\" (--opens N, --moves N, --cold, --program PATH, --data DIR)");
     }
     if (o.opens < 1 || o.moves < 1) Fail("--opens and --moves want 1 or more");
     return o;
@@ -396,8 +400,12 @@ int main(int argc, char** argv) {
     }
     const fs::path records = program / "records";
     fs::create_directories(records);
-    std::printf("making the recordings in %s\n", records.c_str());
-    benchsupport::MakeRecordingFile((records / "big.dat").string(), 50'000'000, true);
+    std::printf("the 1 GB recording in %s (written there once)\n", o.data.c_str());
+    const std::string kept = benchsupport::KeptRecordingFile(o.data, "dense-50M.dat", 50'000'000);
+    std::error_code linked;
+    fs::create_symlink(fs::absolute(kept), records / "big.dat", linked);
+    if (linked) Fail("cannot link the 1 GB recording into " + records.string());
+    std::printf("making the other recordings in %s\n", records.c_str());
     // Every record its own value: pages that all differ. 1000 records a page
     // (the program's default), one page more than the moves.
     const int64_t pages = o.moves + 1;

@@ -1,9 +1,9 @@
 // What the benchmarks share: the recordings they read (a smooth, beat-like
-// signal written straight into the file; the 1 GB recording of 50 million
-// records, about 139 hours at 10 ms, is sparse, holding data only where the
-// full-recording chart and the first page read it, so it is made in a moment
-// and takes a few megabytes of disk), and the machine's load printed beside
-// their figures.
+// signal written straight into the file, dense as a recording on disk is,
+// or sparse, holding data only where the full-recording chart and the first
+// page read it, made in a moment in a few megabytes of disk), the dense
+// 1 GB recording of 50 million records (about 139 hours at 10 ms) kept
+// between runs, and the machine's load printed beside their figures.
 #pragma once
 
 #include <fcntl.h>
@@ -69,10 +69,36 @@ inline std::string MakeRecordingFile(const std::string& path, int64_t n, bool sp
         PutRecords(fd, 0, plan.Count, plan.Step);
         PutRecords(fd, 0, std::min<int64_t>(n, TData::Capacity), 1);
     } else {
-        PutRecords(fd, 0, n, 1);
+        // A megabyte a write.
+        constexpr int64_t kChunk = 52428;
+        std::vector<uint8_t> bytes(size_t(kChunk) * rec::RecordSize);
+        for (int64_t first = 0; first < n; first += kChunk) {
+            const int64_t count = std::min(kChunk, n - first);
+            for (int64_t i = 0; i < count; ++i)
+                rec::EncodeRecord(MakeRecord(first + i), bytes.data() + size_t(i) * rec::RecordSize);
+            const size_t length = size_t(count) * rec::RecordSize;
+            if (pwrite(fd, bytes.data(), length, rec::HeaderSize + rec::RecordSize * first) != ssize_t(length))
+                std::abort();
+        }
     }
     close(fd);
     return path;
+}
+
+// The dense recording of n records `name` in `folder`, made there once and
+// used as it is by later runs: it is written under another name and renamed
+// when complete, so a run cut short leaves none that would be taken for it.
+inline std::string KeptRecordingFile(const std::filesystem::path& folder, const std::string& name, int64_t n) {
+    const std::filesystem::path path = folder / name;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && int64_t(size) == rec::HeaderSize + rec::RecordSize * n + rec::TrailerSize) return path.string();
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path part = folder / (name + ".part");
+    MakeRecordingFile(part.string(), n, false);
+    std::filesystem::rename(part, path, ec);
+    if (ec) std::abort();
+    return path.string();
 }
 
 // The pages of the file leave the cache: written out first, as only clean

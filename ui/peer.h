@@ -59,7 +59,10 @@ public:
     // Waits until something arrives, Wake is called or the monotonic clock
     // (rt::MonotonicUs) reaches `deadlineUs`, to the microsecond (a negative
     // deadline waits without limit); handles what came, without asking the
-    // display again for more.
+    // display again for more. The pictures due are refreshed before the
+    // wait, and while they keep changing the wait ends at their next
+    // refresh at the latest, so that what the caller draws meanwhile is
+    // shown then.
     virtual void WaitMessage(int64_t deadlineUs) = 0;
     // Makes the wait under way, or else the next one, return at once. The one
     // call that another thread may make.

@@ -116,6 +116,8 @@ std::vector<TSample> TExchange::Take() {
         samples.assign(queue_.begin(), queue_.end());
         queue_.clear();
         lastTakeUs_ = rt::MonotonicUs();
+        tookNone_ = samples.empty();
+        woken_ = false;
     }
     if (wasFull) Signal();
     return samples;
@@ -215,7 +217,8 @@ void TExchange::Run() {
                 *state_.LastSampleTime = static_cast<double>(last) / 1000.0;
                 std::lock_guard<std::mutex> lock(mutex_);
                 queue_.push_back({last, out, settings.a, settings.b});
-                wake = t0Us_ + now - lastTakeUs_ >= TakeAfterUs;
+                wake = !woken_ && (tookNone_ || t0Us_ + now - lastTakeUs_ >= TakeAfterUs);
+                woken_ |= wake;
             } catch (const rec::EFileError& e) {
                 // A record written in part would shift the stop time off the
                 // end, so the file goes back to its last whole record.

@@ -94,10 +94,13 @@ public:
     // thread ticked and was held.
     static constexpr std::size_t Capacity = 4096;
     // The window's thread takes the samples by itself each time it wakes to
-    // repaint the pictures (about every 30 ms while a trace moves on the
-    // screen). Only where nothing is repainted (no display, the charts
-    // hidden, no pixel changed) does the thread wake it: by the first sample
-    // recorded this long after it took the ones before.
+    // repaint the pictures: about every 30 ms while a trace moves on the
+    // screen, for as long as each of those looks finds samples to draw. The
+    // thread wakes it with the first sample recorded after a look that found
+    // none (the traces then move again at once, however long the interval),
+    // and, where nothing is repainted (no display, the charts hidden), with
+    // the first sample recorded this long after the window's thread took
+    // the ones before. Once per look, however many samples follow.
     static constexpr int64_t TakeAfterUs = 250000;
 
     // Starts the thread; its first tick falls due `interval` ms after t0Us
@@ -112,8 +115,8 @@ public:
     TExchange& operator=(const TExchange&) = delete;
 
     // In the window's thread. The samples recorded since the last call, in
-    // order. The thread wakes the application (ui::TApplication::Wake) when
-    // some have waited TakeAfterUs, and when it has ended on its own.
+    // order. The thread wakes the application (ui::TApplication::Wake) as
+    // TakeAfterUs tells, and when it has ended on its own.
     std::vector<TSample> Take();
     // Why the thread ended on its own, if it did.
     TExchangeFault Fault() const;
@@ -149,6 +152,8 @@ private:
     TExchangeFault fault_;
     bool stopping_ = false;
     int64_t lastTakeUs_;  // when the window's thread last took the samples
+    bool tookNone_ = true;  // that look found no sample
+    bool woken_ = false;    // the window's thread was woken since that look
 
     std::thread thread_;
 };

@@ -230,10 +230,11 @@ void TForm1::StartClick(ui::TObject*) {
             break;
         }
 
-        // Messages are handled while the ticks run. The wait ends when the
-        // pictures are due to be repainted (the samples are taken then), and
-        // the thread ends it when samples have waited long with no repaint
-        // and when it has ended on its own.
+        // Messages are handled while the ticks run. While the traces move on
+        // the screen the wait ends at the pictures' next refresh, and the
+        // samples recorded meanwhile are drawn for it; the thread ends the
+        // wait for a sample that no refresh would take soon (see
+        // acq::TExchange::TakeAfterUs) and when it has ended on its own.
         ui::Application.HandleMessageUntil(rt::MonotonicUs() + kLongestWaitUs);
     }
 }

@@ -305,7 +305,8 @@ public:
     bool PaintStale(PictureLink* link);
     // Whether the screen shows part of the picture out of date.
     bool Stale();
-    // Whether a repaint is due: the picture is on the screen and stale.
+    // Whether a repaint is due: the picture is on the screen (its window
+    // not minimised) and stale.
     bool Due();
     TImage& Image() { return static_cast<TImage&>(control_); }
 

@@ -193,62 +193,6 @@ gboolean DeadlineDispatch(GSource* source, GSourceFunc, gpointer) {
 
 GSourceFuncs kDeadlineFuncs = {DeadlinePrepare, DeadlineCheck, DeadlineDispatch, nullptr, nullptr, nullptr};
 
-// GDK's source of X events asks Xlib for pending events at the start of
-// every round of the main loop (XPending), and Xlib then reads the
-// connection whether or not anything came: one or two reads that find
-// nothing at every wake-up of an idle window. What it can find there is
-// only what came in with the replies to requests sent meanwhile, or what
-// Xlib or GDK hold in their queues already; anything else makes the
-// connection readable, which the poll of the same round sees (and the
-// source's own check then reads it). So, where no request went out since
-// its last look and both queues are empty, the look is left out.
-struct QuietXSource {
-    GSourceFuncs funcs{};
-    gboolean (*prepare)(GSource*, gint*) = nullptr;
-    Display* display = nullptr;
-    unsigned long lookedAt = 0;  // XNextRequest at the last look
-};
-QuietXSource g_xSource;
-
-gboolean QuietXPrepare(GSource* source, gint* timeout) {
-    Display* d = g_xSource.display;
-    if (XNextRequest(d) == g_xSource.lookedAt && XEventsQueued(d, QueuedAlready) == 0) {
-        GdkEvent* queued = gdk_event_peek();
-        if (!queued) {
-            *timeout = -1;
-            return FALSE;
-        }
-        gdk_event_free(queued);
-    }
-    const gboolean ready = g_xSource.prepare(source, timeout);
-    g_xSource.lookedAt = XNextRequest(d);
-    return ready;
-}
-
-// Finds GDK's source of X events (the one that polls the connection) in the
-// default main context and puts the quiet look in front of its own.
-void QuietenXSource() {
-    if (g_xSource.display) return;
-    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    const int fd = ConnectionNumber(d);
-    // Sources are numbered from 1 in the order they were made; GDK's comes
-    // with the display, among the first.
-    for (guint id = 1; id < 10000; ++id) {
-        GSource* s = g_main_context_find_source_by_id(nullptr, id);
-        if (!s || !s->source_funcs || !s->source_funcs->prepare) continue;
-        for (GSList* l = s->poll_fds; l; l = l->next) {
-            if (static_cast<GPollFD*>(l->data)->fd != fd) continue;
-            g_xSource.funcs = *s->source_funcs;
-            g_xSource.prepare = s->source_funcs->prepare;
-            g_xSource.funcs.prepare = QuietXPrepare;
-            g_xSource.display = d;
-            g_xSource.lookedAt = XNextRequest(d) - 1;  // the first round looks
-            s->source_funcs = &g_xSource.funcs;
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void GtkWidgetSet::EnsureDeadlineSource() {
@@ -283,30 +227,31 @@ void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
 }
 
 void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
-    const int64_t now = rt::MonotonicUs();
-    if (deadlineUs >= 0 && deadlineUs <= now) {
+    if (deadlineUs >= 0 && deadlineUs <= rt::MonotonicUs()) {
         // Due already: what is pending is handled, without waiting.
         gtk_main_iteration_do(FALSE);
         return;
     }
-    // A picture that changed since it was shown reaches the screen at the
-    // next refresh, so the wait ends then at the latest; when that is now,
-    // the caller paints it (RefreshPictures) without a round of the loop.
-    int64_t refreshUs = -1;
-    for (ImagePeer* p : images) {
-        if (p->Due()) {
-            refreshUs = lastRefreshUs_ + kRefreshMs * 1000;
-            if (refreshUs <= now) return;
-            break;
-        }
-    }
+    // What the caller drew since the last refresh goes on the screen before
+    // it waits, not after: the wait then ends at the next refresh, and the
+    // caller's next round draws what came meanwhile for that one.
+    RefreshPictures();
+    // Pictures that change go on changing (a live trace, a replay): within
+    // a beat of a refresh that painted, the wait ends at the next beat
+    // whether or not something else wakes the loop, so whatever the caller
+    // has drawn by then is painted then, and a picture due but held back
+    // by the beat is painted then too. The beat lapses at the first refresh
+    // that finds nothing to paint, after which only what the caller draws
+    // or an event wakes the loop.
+    const int64_t beatUs = lastRefreshUs_ + kRefreshMs * 1000;
+    const int64_t now = rt::MonotonicUs();
     EnsureDeadlineSource();
     if (deadline_) {
         deadline_->coarseUs = -1;
-        if (refreshUs >= 0 && (deadlineUs < 0 || refreshUs < deadlineUs)) {
-            // The refresh comes first, and a millisecond either way does not
+        if (beatUs > now && (deadlineUs < 0 || beatUs < deadlineUs)) {
+            // The beat comes first, and a millisecond either way does not
             // matter to it.
-            deadline_->coarseUs = refreshUs;
+            deadline_->coarseUs = beatUs;
         } else {
             ArmDeadline(deadlineUs);
         }
@@ -692,7 +637,6 @@ bool Install(int* argc, char*** argv) {
     // data folder, and GTK 2 warns on the terminal, instead of making the
     // folder, when it is missing (as it is for a new user).
     g_mkdir_with_parents(g_get_user_data_dir(), 0700);
-    QuietenXSource();
     g_ws = new GtkWidgetSet();
     SetWidgetSet(g_ws);
     SetInteraction(g_ws);

@@ -1,0 +1,124 @@
+// When the exchange thread wakes the window's thread, seen from the window's
+// side without a display: the test takes the samples and waits as the
+// acquisition loop does, against the simulated device.
+//
+// The window's thread looks at the samples by itself at every refresh while
+// a trace moves on the screen. So a sample recorded after a look that found
+// none (a long interval, the start, a pause ended) wakes it at once, and
+// after a look that found samples only one recorded a quarter of a second
+// later does (nothing is repainted where no trace is shown); and it is woken
+// once per look, however many samples follow.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/conectlink.h"
+#include "runtime/clock.h"
+#include "tests/device/devices.h"
+#include "tests/support/fresh_folder.h"
+#include "ui/forms.h"
+#include "workstation/exchange.h"
+#include "workstation/recording.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExchangeWake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testsupport::FreshFolder("vardelo-wake");
+        ASSERT_FALSE(dir_.empty());
+        ui::Application.ResetForTesting();
+        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
+        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
+        const std::array<int32_t, 4> chan{0, 1, 2, 3};
+        ASSERT_TRUE(CONECT::INITCONECT(4, chan.data()));
+        stream_ = rec::RecordingStream::Create((dir_ / "run.dat").string());
+        stream_->WriteDouble(0.5);
+    }
+    void TearDown() override {
+        exchange_.reset();
+        stream_.reset();
+        CONECT::DONECONECT();
+        sim_.Stop();
+        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
+        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        ui::Application.ResetForTesting();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void StartExchange(int32_t interval) {
+        acq::TExchangeState state;
+        state.Writer = stream_->MakeRecordWriter();
+        state.WritePos = &writePos_;
+        state.LastSampleTime = &lastSampleTime_;
+        state.RawHistory = &raw_;
+        state.FilteredHistory = &filtered_;
+        acq::TExchangeSettings settings;
+        settings.Tick.TimerWorkInterval = interval;
+        exchange_ = std::make_unique<acq::TExchange>(std::move(state), rt::MonotonicUs(),
+                                                     [settings] { return settings; });
+    }
+
+    // Waits as the loop does, at most `ms`; how long it waited.
+    static double WaitMs(int64_t ms) {
+        const int64_t t0 = rt::MonotonicUs();
+        ui::Application.HandleMessageUntil(t0 + ms * 1000);
+        return double(rt::MonotonicUs() - t0) / 1000.0;
+    }
+
+    fs::path dir_;
+    std::optional<std::string> savedPrefix_;
+    SimProcess sim_;
+    std::unique_ptr<rec::RecordingStream> stream_;
+    int64_t writePos_ = rec::HeaderSize;
+    double lastSampleTime_ = 0;
+    acq::THistories raw_{}, filtered_{};
+    std::unique_ptr<acq::TExchange> exchange_;
+};
+
+// At 100 ms a tick, far longer than a refresh: each wait after a look that
+// found nothing ends with the next sample, which waits alone; the far
+// deadline is never reached.
+TEST_F(ExchangeWake, ASampleAfterALookThatFoundNoneWakesTheWindowAtOnce) {
+    StartExchange(100);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("wait " + std::to_string(k));
+        EXPECT_TRUE(exchange_->Take().empty());
+        const double waited = WaitMs(3000);
+        EXPECT_LT(waited, 1500);
+        EXPECT_EQ(exchange_->Take().size(), 1u);
+    }
+}
+
+// At 10 ms a tick, after a look that found samples: no sample wakes the
+// window before a quarter of a second has passed since that look, and once
+// one has, no other does until the window looks again.
+TEST_F(ExchangeWake, AfterALookThatFoundSamplesOnlyOneAQuarterOfASecondLaterWakesOnce) {
+    StartExchange(10);
+    WaitMs(3000);  // the first sample
+    ASSERT_FALSE(exchange_->Take().empty());
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("wait " + std::to_string(k));
+        const double waited = WaitMs(3000);
+        EXPECT_GE(waited, 240);
+        EXPECT_LT(waited, 1500);
+        EXPECT_GE(exchange_->Take().size(), 24u);
+    }
+    WaitMs(3000);
+    // Woken, and not looked: the samples that follow wake nothing.
+    EXPECT_GE(WaitMs(400), 390);
+    EXPECT_GE(exchange_->Take().size(), 24u + 39u);
+}
+
+}  // namespace
