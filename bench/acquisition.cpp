@@ -66,6 +66,7 @@
 #include "device/conectframe.h"
 #include "device/conectlink.h"
 #include "runtime/clock.h"
+#include "tests/support/shell.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/script.h"
@@ -159,17 +160,7 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[256];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
+using testsupport::Shell;
 
 // ---------------------------------------------------------------------------
 // The bare client
