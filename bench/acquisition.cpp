@@ -67,6 +67,7 @@
 #include "device/conectlink.h"
 #include "runtime/clock.h"
 #include "tests/support/shell.h"
+#include "tests/support/wait.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/script.h"
@@ -461,9 +462,16 @@ while :; do
 done
 )SH";
 
+// This process's window named `name` once the server shows it, which a busy
+// machine may take a while to do; empty when it never does.
 std::string WindowId(const std::string& name) {
-    return Shell("xdotool search --onlyvisible --pid " + std::to_string(::getpid()) + " --name '^" + name +
-                 "$' 2>/dev/null | head -1");
+    std::string id;
+    testsupport::WaitFor([&] {
+        id = Shell("xdotool search --onlyvisible --pid " + std::to_string(::getpid()) + " --name '^" + name +
+                   "$' 2>/dev/null | head -1");
+        return !id.empty();
+    });
+    return id;
 }
 
 // Handles messages for a while, so that the windows are mapped and drawn.

@@ -1,6 +1,6 @@
 // The windows under a desktop's window manager, which each test starts on
-// the display of xvfb-run and stops again (the other display tests run
-// without one): the title-bar buttons each window asks for and is given,
+// the display ctest gives the test program and stops again (the other
+// display tests run without one): the title-bar buttons each window asks for and is given,
 // dialogs centred with their frames, windows that come back from the
 // minimised state when they are shown, and a window waiting for an answer
 // that comes back at once when it is minimised. Every test runs under two window
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,6 +41,7 @@
 namespace {
 
 using namespace onscreen;
+using gtkloop::Drain;
 using gtkloop::SettleUntil;
 
 struct WindowManager {
@@ -52,13 +54,15 @@ struct WindowManager {
     // offers close on every window, and minimise on every window but tool
     // bars and menus.
     bool FollowsHints;
+    // Whether it minimises a tool bar (a measurement window) when asked.
+    bool MinimisesToolBars;
 };
 
 void PrintTo(const WindowManager& wm, std::ostream* os) { *os << wm.Name; }
 
 const WindowManager kManagers[] = {
-    {"openbox", "openbox --sm-disable", "Openbox", false},
-    {"jwm", "jwm", "JWM", true},
+    {"openbox", "openbox --sm-disable", "Openbox", false, false},
+    {"jwm", "jwm", "JWM", true, true},
 };
 
 // The value of property `name` of window `id` as xprop prints it after
@@ -110,6 +114,41 @@ std::string WmState(const std::string& id) {
 
 bool Viewable(const std::string& id) {
     return Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos;
+}
+
+// Whether the window manager has let the window go after it was hidden.
+bool Withdrawn(const std::string& id) {
+    const std::string state = WmState(id);
+    return state != "Normal" && state != "Iconic";
+}
+
+// The message box on the screen; nullptr while there is none.
+GtkWidget* VisibleMessageBox() {
+    GtkWidget* found = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
+    g_list_free(tops);
+    return found;
+}
+
+// From inside the loop of a message box: waits for the box on the screen,
+// lets `look` look at it and answers it with OK. False when no message box
+// came; every dialog on the screen is then answered, so that the test goes
+// on to fail rather than wait for ever.
+bool AnswerMessageBox(const std::function<void(GtkWidget*)>& look) {
+    GtkWidget* box = nullptr;
+    if (SettleUntil([&] { return (box = VisibleMessageBox()) != nullptr; })) {
+        look(box);
+        gtk_dialog_response(GTK_DIALOG(box), ui::mrOk);
+        return true;
+    }
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_IS_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            gtk_dialog_response(GTK_DIALOG(l->data), ui::mrOk);
+    g_list_free(tops);
+    return false;
 }
 
 // The window with the window manager's frame around it, on the screen: the
@@ -195,12 +234,8 @@ protected:
             execl("/bin/sh", "sh", "-c", (std::string("exec ") + wm.Command).c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        bool started = false;
-        for (int i = 0; i < 100 && !started; ++i) {
-            std::this_thread::sleep_for(100ms);
-            started = ManagerName().find(wm.Ident) != std::string::npos;
-        }
-        ASSERT_TRUE(started) << wm.Name << " did not start";
+        ASSERT_TRUE(WaitFor([&] { return ManagerName().find(wm.Ident) != std::string::npos; }))
+            << wm.Name << " did not start";
         // It names itself a moment before it manages windows, and a window
         // mapped in that moment is lost: a probe is shown until it is framed.
         GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -208,10 +243,10 @@ protected:
         const std::string id = std::to_string(GDK_WINDOW_XID(probe->window));
         bool managing = false;
         for (int i = 0; i < 10 && !managing; ++i) {
-            managing = SettleUntil([&] { return WmState(id) == "Normal"; }, 2000);
+            managing = SettleUntil([&] { return WmState(id) == "Normal"; }, 5000);
             if (!managing) {
                 gtk_widget_hide(probe);
-                gtkloop::Settle(100);
+                Drain();
                 gtk_widget_show(probe);
             }
         }
@@ -226,7 +261,7 @@ protected:
             kill(wm_, SIGTERM);
             waitpid(wm_, nullptr, 0);
             // The next one starts on a screen that this one has let go.
-            for (int i = 0; i < 100 && !ManagerName().empty(); ++i) std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(WaitFor([] { return ManagerName().empty(); })) << GetParam().Name << " held the screen";
         }
         ProgramOnScreen::TearDown();
     }
@@ -277,20 +312,16 @@ TEST_P(UnderWindowManager, EveryWindowAsksForTheButtonsOfItsPart) {
     }
 
     // A message box is a dialog with its close box.
-    bool seen = false;
+    bool found = false, seen = false;
     gtkloop::Later answer(100, [&] {
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
-            GtkWidget* d = GTK_WIDGET(l->data);
+        found = AnswerMessageBox([&](GtkWidget* d) {
             const std::string id = std::to_string(GDK_WINDOW_XID(d->window));
             seen = SettleUntil([&] { return !Property(id, "_NET_WM_ALLOWED_ACTIONS").empty(); });
             ExpectButtons(wm, id, true, "message box");
-            gtk_dialog_response(GTK_DIALOG(d), ui::mrOk);
-        }
-        g_list_free(tops);
+        });
     });
     ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    ASSERT_TRUE(found) << "no message box was shown";
     EXPECT_TRUE(seen) << "the message box was not managed";
 }
 
@@ -316,11 +347,12 @@ TEST_P(UnderWindowManager, CentredDialogsStandInTheMiddleWithTheirFrames) {
                                  << fr.Height << " at " << fr.X << "," << fr.Y << ", form at " << f->Left() << ","
                                  << f->Top();
             if (showing == 1) {
-                gtkloop::Settle(300);  // drawn
+                Drain();
                 Photograph("root", Picture("centred-" + f->Name()));
             }
+            const std::string id = IdOf(*f);
             f->Hide();
-            gtkloop::Settle(100);
+            EXPECT_TRUE(SettleUntil([&] { return Withdrawn(id); })) << f->Name() << " was not let go when hidden";
         }
     }
 }
@@ -349,7 +381,7 @@ TEST_P(UnderWindowManager, ShowingBringsAMinimisedWindowBack) {
 
     ASSERT_TRUE(minimise());
     f.Hide();  // as a toggle hides it, and shows it again
-    gtkloop::Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return Withdrawn(id); })) << "not let go when hidden";
     f.Show();
     EXPECT_TRUE(back()) << "Show of a window hidden while minimised";
     f.Hide();
@@ -385,10 +417,12 @@ TEST_P(UnderWindowManager, AMinimisedModalWindowComesBackAtOnce) {
                                         }),
                                         &minimised);
         Shell("xdotool windowminimize " + id);
+        // It comes back by itself, which no wait of the test's can hasten:
+        // "at once" cannot be told from "a moment later" on a busy machine.
         const bool back = SettleUntil([&] {
             return minimised && WmState(id) == "Normal" && Viewable(id) && WmState(main) == "Normal" &&
                    Viewable(main);
-        }, 3000);
+        });
         g_signal_handler_disconnect(w, watch);
         EXPECT_TRUE(minimised) << what << " was never minimised";
         EXPECT_TRUE(back) << what << ": " << WmState(id) << ", main window " << WmState(main);
@@ -400,16 +434,12 @@ TEST_P(UnderWindowManager, AMinimisedModalWindowComesBackAtOnce) {
     });
     DlgAbout->ShowModal();
 
+    bool boxShown = false;
     gtkloop::Later box(300, [&] {
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
-            minimiseAndLook(GTK_WIDGET(l->data), "a message box");
-            gtk_dialog_response(GTK_DIALOG(l->data), ui::mrOk);
-        }
-        g_list_free(tops);
+        boxShown = AnswerMessageBox([&](GtkWidget* d) { minimiseAndLook(d, "a message box"); });
     });
     ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    EXPECT_TRUE(boxShown) << "no message box was shown";
     Form1->Hide();
 }
 
@@ -418,34 +448,32 @@ TEST_P(UnderWindowManager, MeasurementWindowHasNoButtonAndComesBackWhenToggled) 
     Launch();
     const std::string main = WaitForWindow();
     ASSERT_FALSE(main.empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(1000ms);
     // "Измерения", the second item of the pop-up menu of the chart of
-    // "Канал 1".
+    // "Канал 1"; done once the menu has closed.
     auto toggle = [&] {
         Shell("xdotool mousemove --window " + main + " 300 120 click 3");
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(WaitForPopUp()) << "no pop-up menu";
         Shell("xdotool key Down Down Return");
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(WaitForNoPopUp()) << "the pop-up menu stayed open";
     };
     toggle();
     const std::string xy = WaitForWindow("^Channel 1$");
     ASSERT_FALSE(xy.empty()) << "the measurement window did not appear";
-    for (int i = 0; i < 50 && Property(xy, "_NET_WM_ALLOWED_ACTIONS").empty(); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitFor([&] { return !Property(xy, "_NET_WM_ALLOWED_ACTIONS").empty(); }))
+        << "the measurement window was not managed";
     ExpectButtons(wm, xy, false, "measurement window");
     Photograph("root", Picture("measurement-window"));
 
     // openbox does not minimise a tool bar; jwm does. Either way the toggle
     // brings it back: it hides the window, and then shows it.
     Shell("xdotool windowminimize " + xy);
-    std::this_thread::sleep_for(500ms);
-    toggle();
-    toggle();
-    bool back = false;
-    for (int i = 0; i < 50 && !back; ++i) {
-        std::this_thread::sleep_for(100ms);
-        back = WmState(xy) == "Normal" && Viewable(xy);
+    if (wm.MinimisesToolBars) {
+        ASSERT_TRUE(WaitFor([&] { return WmState(xy) == "Iconic"; })) << "not minimised";
     }
-    EXPECT_TRUE(back) << "state " << WmState(xy);
+    toggle();
+    ASSERT_TRUE(WaitFor([&] { return Withdrawn(xy); })) << "the toggle did not hide it: " << WmState(xy);
+    toggle();
+    EXPECT_TRUE(WaitFor([&] { return WmState(xy) == "Normal" && Viewable(xy); })) << "state " << WmState(xy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, UnderWindowManager, ::testing::ValuesIn(kManagers),

@@ -73,12 +73,17 @@ inline void Drain() {
 }
 
 // Handles messages until `done` holds, for at most `ms`; whether it held.
+// The last look comes after a Drain begun once the time was up: what a timer
+// of GTK's or the program's due within `ms` does has been done by then,
+// however late a busy machine ran it. So `ms` may also bound the wait for
+// something that must not come (a hint), counted from what would start it.
 inline bool SettleUntil(const std::function<bool()>& done, int ms = int(testsupport::kPatience * 1000)) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+        const bool last = std::chrono::steady_clock::now() >= end;
         Drain();
         if (done()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (last) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
