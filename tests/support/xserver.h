@@ -2,7 +2,10 @@
 // reached through its local socket only. The server takes the first display
 // number that is free when it starts and holds it (-displayfd: it writes the
 // number once it takes connections), so servers started at the same moment,
-// from one build folder or from several, never share a display. The display
+// from one build folder or from several, never share a display. It does not
+// reset when its last client leaves (-noreset): a client that connects while
+// it resets may be turned away, as a program started right after the last
+// one was killed would be. The display
 // test launcher (with_xvfb) starts one for each display test program; a test
 // that must see its display go away starts one of its own with this class
 // and stops or kills it. Needs no test framework.
@@ -50,7 +53,7 @@ public:
         // threads may only call what is safe in a signal handler.
         const std::string fd = std::to_string(ready[1]);
         const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", nullptr};
+                              "-nolisten", "tcp", "-noreset", nullptr};
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
