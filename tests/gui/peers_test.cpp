@@ -1,7 +1,6 @@
 // The GTK peers on a real display (the X server ctest gives the test
-// program): the screen mirrors the
-// controls and the person's input reaches them; modal forms and message
-// boxes run nested GTK loops.
+// program): the screen mirrors the controls and the person's input reaches
+// them; modal forms and message boxes run nested GTK loops.
 
 #include <gtest/gtest.h>
 
@@ -30,11 +29,29 @@ namespace {
 
 class Peers : public ui::testing::UiTest {};
 
-TBitmap Shown(TImage& img, int x, int y, int w, int h);
+// What the window of an image shows in the given part, read back from the
+// display.
+TBitmap Shown(TImage& img, int x, int y, int w, int h) {
+    TBitmap b(w, h);
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, x, y, 0, 0, w, h);
+    EXPECT_NE(pb, nullptr);
+    if (!pb) return b;
+    const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const guchar* p = px + row * stride + col * n;
+            b.Canvas().Pixels(col, row) = RGBToColor(p[0], p[1], p[2]);
+        }
+    g_object_unref(pb);
+    return b;
+}
 
 // The pixels where the window of an image shows something else than its
-// bitmap, the first three of them described in `where`.
+// bitmap, the first three of them described in `where`; -1 while the window
+// is not on the screen.
 int Differences(TImage& img, std::string* where = nullptr) {
+    if (!W(img) || !W(img)->window || !gdk_window_is_viewable(W(img)->window)) return -1;
     const TBitmap& bitmap = img.Picture().Bitmap();
     const TBitmap screen = Shown(img, 0, 0, bitmap.Width(), bitmap.Height());
     int differ = 0;
@@ -72,24 +89,6 @@ struct ImageOnScreen {
         EXPECT_TRUE(ShowsItsBitmap(image)) << "the picture did not reach the screen";
     }
 };
-
-// What the window of an image shows in the given part, read back from the
-// display.
-TBitmap Shown(TImage& img, int x, int y, int w, int h) {
-    TBitmap b(w, h);
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, x, y, 0, 0, w, h);
-    EXPECT_NE(pb, nullptr);
-    if (!pb) return b;
-    const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
-    const guchar* px = gdk_pixbuf_get_pixels(pb);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            const guchar* p = px + row * stride + col * n;
-            b.Canvas().Pixels(col, row) = RGBToColor(p[0], p[1], p[2]);
-        }
-    g_object_unref(pb);
-    return b;
-}
 
 TEST_F(Peers, EditsMirrorBothWays) {
     TForm f(nullptr);
