@@ -20,7 +20,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,14 +85,7 @@ protected:
             << "the main window did not appear";
     }
     // The program's visible windows whose name matches `pattern`.
-    std::vector<std::string> Windows(const std::string& pattern) const {
-        // --all: both the process and the name must match.
-        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '" + pattern + "' 2>/dev/null"));
-        std::vector<std::string> found;
-        for (std::string id; ids >> id;) found.push_back(id);
-        return found;
-    }
+    std::vector<std::string> Windows(const std::string& pattern) const { return onscreen::WindowsOf(pid_, pattern); }
     std::string WindowNamed(const std::string& pattern) const {
         const std::vector<std::string> w = Windows(pattern);
         return w.empty() ? std::string() : w.front();
