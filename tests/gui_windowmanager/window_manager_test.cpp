@@ -1,11 +1,11 @@
 // The windows under a desktop's window manager, which each test starts on
 // the display ctest gives the test program and stops again (the other
-// display tests run without one): the title-bar buttons each window asks for and is given,
-// dialogs centred with their frames, windows that come back from the
-// minimised state when they are shown, and a window waiting for an answer
-// that comes back at once when it is minimised. Every test runs under two window
-// managers of Debian: openbox, and jwm, which draws its buttons from the
-// windows' Motif hints.
+// display tests run without one): the title-bar buttons each window asks
+// for and is given, dialogs centred with their frames, windows that come
+// back from the minimised state when they are shown, and a window waiting
+// for an answer that comes back at once when it is minimised. Every test
+// runs under two window managers of Debian: openbox, and jwm, which draws
+// its buttons from the windows' Motif hints.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
