@@ -74,6 +74,8 @@
 #include "device/conectframe.h"
 #include "device/conectlink.h"
 #include "runtime/clock.h"
+#include "tests/support/shell.h"
+#include "tests/support/wait.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/script.h"
@@ -190,17 +192,7 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[256];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
+using testsupport::Shell;
 
 // ---------------------------------------------------------------------------
 // The bare client
@@ -639,9 +631,16 @@ while :; do
 done
 )SH";
 
+// This process's window named `name` once the server shows it, which a busy
+// machine may take a while to do; empty when it never does.
 std::string WindowId(const std::string& name) {
-    return Shell("xdotool search --onlyvisible --pid " + std::to_string(::getpid()) + " --name '^" + name +
-                 "$' 2>/dev/null | head -1");
+    std::string id;
+    testsupport::WaitFor([&] {
+        id = Shell("xdotool search --onlyvisible --pid " + std::to_string(::getpid()) + " --name '^" + name +
+                   "$' 2>/dev/null | head -1");
+        return !id.empty();
+    });
+    return id;
 }
 
 // Handles messages for a while, so that the windows are mapped and drawn.

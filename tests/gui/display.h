@@ -1,10 +1,12 @@
-// Helpers of the display tests: the GTK widget behind a control, letting the
-// display settle, running a step from inside a modal loop, and real input.
+// Helpers of the display tests: the GTK widget behind a control, handling
+// what the display sent, running a step from inside a modal loop, and real
+// input.
 //
 // Real input goes through the X server's test extension (xdotool), so a
 // click or a key reaches GTK as a person's does: the pointer moves, the
 // server grabs the pointer for a press and hands the release to whoever
-// holds the grab, and keys go to the window with the focus.
+// holds the grab, and keys go to the window with the focus. Each helper
+// returns once the input has been handled (Drain), however busy the machine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 namespace display {
 
+using gtkloop::Drain;
 using gtkloop::Later;
 using gtkloop::W;
 using gtkloop::Settle;
@@ -61,9 +64,12 @@ inline void ScreenPoint(GtkWidget* w, int x, int y, int& sx, int& sy) {
 // Moves the pointer to a screen position, then handles what came.
 inline void PointAt(int sx, int sy) {
     Xdo("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
-    Settle(100);
+    Drain();
 }
+// The widget's window first stands where the server shows it (what the
+// program asked of the server is done).
 inline void PointAt(GtkWidget* w, int x, int y) {
+    Drain();
     int sx = 0, sy = 0;
     ScreenPoint(w, x, y, sx, sy);
     PointAt(sx, sy);
@@ -72,7 +78,7 @@ inline void PointAt(GtkWidget* w, int x, int y) {
 // A press and release of `button` where the pointer is.
 inline void Click(int button = 1) {
     Xdo("click " + std::to_string(button));
-    Settle(150);
+    Drain();
 }
 inline void ClickAt(GtkWidget* w, int x, int y, int button = 1) {
     PointAt(w, x, y);
@@ -84,11 +90,11 @@ inline void ClickOn(GtkWidget* w) { ClickAt(w, w->allocation.width / 2, w->alloc
 // Keys as xdotool names them: "Tab", "shift+Tab", "Escape", "Return".
 inline void Key(const std::string& keys) {
     Xdo("key --delay 30 " + keys);
-    Settle(150);
+    Drain();
 }
 inline void Type(const std::string& text) {
     Xdo("type --delay 30 '" + text + "'");
-    Settle(150);
+    Drain();
 }
 
 // The screen point in the middle of a cell of a grid.
@@ -109,7 +115,7 @@ inline void ClickCell(ui::TStringGrid& grid, int col, int row) {
     GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
     gtk_tree_view_scroll_to_cell(view, path, gtk_tree_view_get_column(view, col), FALSE, 0, 0);
     gtk_tree_path_free(path);
-    Settle(100);
+    Drain();
     int sx = 0, sy = 0;
     CellPoint(grid, col, row, sx, sy);
     PointAt(sx, sy);

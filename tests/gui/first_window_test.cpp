@@ -1,7 +1,7 @@
 // The program on a display: it opens its main window, which a screenshot
 // records, and ends cleanly when the window manager asks the window to
-// close. Runs under xvfb-run (there is no window manager there: the test
-// sends the close request itself).
+// close. There is no window manager on the display ctest gives the test
+// program: the test sends the close request itself.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,70 +10,82 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "tests/support/pictures.h"
+#include "tests/support/program_copy.h"
+#include "tests/support/shell.h"
+#include "tests/support/wait.h"
 #include "ui/gtk/gtkinc.h"
 #include <gdk/gdkx.h>
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
+using testsupport::Shell;
+using testsupport::WaitFor;
 
 // Waits for the child to end; -1 when it is still running after `seconds`.
-int WaitExit(pid_t pid, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+int WaitExit(pid_t pid, double seconds = testsupport::kPatience) {
+    int code = -1;
+    WaitFor([&] {
         int status = 0;
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+        if (waitpid(pid, &status, WNOHANG) != pid) return false;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }, seconds);
+    return code;
+}
+
+// Whether the window shows more than one colour: it is mapped before it is
+// drawn.
+bool Drawn(GdkWindow* win, int w, int h) {
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, win, gdk_colormap_get_system(), 0, 0, 0, 0, w, h);
+    if (!pb) return false;
+    const int stride = gdk_pixbuf_get_rowstride(pb), n = gdk_pixbuf_get_n_channels(pb);
+    const guchar* px = gdk_pixbuf_get_pixels(pb);
+    bool drawn = false;
+    for (int y = 0; y < h && !drawn; ++y)
+        for (int x = 0; x < w && !drawn; ++x)
+            drawn = std::memcmp(px + y * stride + x * n, px, 3) != 0;
+    g_object_unref(pb);
+    return drawn;
 }
 
 TEST(FirstWindow, OpensWithTitleAndSizeAndClosesCleanly) {
-    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "no display: run it through ctest (or tests/with_xvfb)";
     ASSERT_TRUE(gdk_init_check(nullptr, nullptr));
-    std::string exe = std::string(VARDELO_BUILD_DIR) + "/vardelo";
-    ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
-
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // A copy in a folder of its own, which keeps its settings file there and
+    // reads none left by another run.
+    std::filesystem::path dir = onscreen::CopyOfProgram("vardelo-first-window");
+    ASSERT_FALSE(dir.empty());
+    pid_t pid = onscreen::Launch(dir);
+    ASSERT_GT(pid, 0);
+    struct Ending {
+        pid_t& pid;
+        std::filesystem::path dir;
+        ~Ending() { onscreen::CleanUp(pid, dir); }  // killed when it still runs
+    } ending{pid, dir};
 
     // The window, once mapped at its full size.
     std::string id;
     int w = 0, h = 0;
     GdkWindow* win = nullptr;
-    for (int i = 0; i < 200 && (w != 817 || h != 583); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitFor([&] {
         if (id.empty()) id = Shell("xdotool search --onlyvisible --name '^Vardelo Sorvanti$' 2>/dev/null | head -1");
         if (!id.empty() && !win) win = gdk_window_foreign_new(GdkNativeWindow(std::stoul(id)));
         if (win) gdk_drawable_get_size(win, &w, &h);
-    }
+        return w == 817 && h == 583;
+    });
     ASSERT_FALSE(id.empty()) << "no window titled Vardelo Sorvanti";
     EXPECT_EQ(Shell("xdotool getwindowname " + id), "Vardelo Sorvanti");
     EXPECT_EQ(w, 817);
     EXPECT_EQ(h, 583);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it paint
-    std::filesystem::path pictures = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
-    std::filesystem::create_directories(pictures);
-    std::string shot = (pictures / "first-window.png").string();
+    EXPECT_TRUE(WaitFor([&] { return win && Drawn(win, w, h); })) << "the window was not drawn";
+    std::string shot = (picturetest::PictureFolder() / "first-window.png").string();
     std::filesystem::remove(shot);
     EXPECT_EQ(system(("import -window root " + shot).c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(shot));
@@ -89,11 +101,8 @@ TEST(FirstWindow, OpensWithTitleAndSizeAndClosesCleanly) {
     gdk_event_free(ev);
     gdk_display_flush(display);
 
-    int code = WaitExit(pid, 10);
-    if (code < 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    int code = WaitExit(pid);
+    if (code >= 0) pid = -1;
     EXPECT_EQ(code, 0) << "the program did not end cleanly after the close request";
     if (win) g_object_unref(win);
 }

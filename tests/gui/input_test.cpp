@@ -43,7 +43,7 @@ TEST_F(RealInput, TypedCellsReachTheGridWhicheverWayTheEditEnds) {
     EventEditor e;
     TStringGrid& g = e.grid;
     Later steps(300, [&] {
-        Settle();
+        Drain();
         // A key on a selected cell starts editing it with that key; a click
         // on another cell leaves the edit.
         ClickCell(g, 3, 0);
@@ -74,7 +74,7 @@ TEST_F(RealInput, TabWalksTheCellsAndCommitsTheEdit) {
     std::string walk;
     auto at = [&] { walk += std::to_string(g.Col()) + "," + std::to_string(g.Row()) + " "; };
     Later steps(300, [&] {
-        Settle();
+        Drain();
         ClickCell(g, 1, 0);
         at();
         for (const char* key : {"Tab", "Tab", "Tab", "shift+Tab"}) {
@@ -126,7 +126,7 @@ TEST_F(RealInput, InEveryEditableGridTabTakesTheTypedValueAndMovesOn) {
         const int last = g.ColCount() - 1;
         bool leftTheGrid = false;
         Later steps(300, [&] {
-            Settle();
+            Drain();
             ClickCell(g, 1, 0);
             Type("10");
             Key("Tab");
@@ -153,7 +153,7 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
     int popups = -1;
     std::string editorFont;
     Later steps(300, [&] {
-        Settle();
+        Drain();
         // On a chosen cell, the tree view's search box would open and take
         // the next key.
         ClickCell(g, 1, 1);
@@ -177,7 +177,7 @@ TEST_F(RealInput, F2AndADoubleClickOpenACellsEditorAndCtrlFOpensNoSearch) {
         CellPoint(g, 3, 1, sx, sy);
         PointAt(sx, sy);
         Xdo("click --repeat 2 --delay 80 1");
-        Settle(150);
+        Drain();
         Type("s");
         Key("Return");
         Key("Escape");
@@ -236,12 +236,13 @@ TEST_F(RealInput, OneClickRunsAMenuBarCommandAndMenusShowTheWindowFont) {
         box.ShowModal();
     };
     main.Show();
-    Settle(300);
+    Drain();
 
+    // The command's modal window is answered from inside its own loop: the
+    // click returns once it has closed.
     auto* aboutPeer = dynamic_cast<ui::gtk::MenuItemPeer*>(about.Peer());
     ASSERT_NE(aboutPeer, nullptr);
     ClickOn(aboutPeer->Widget());
-    Settle(800);
     EXPECT_EQ(runs, 1) << "one click on the bar's command";
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     // The keyboard's way runs it as well (the pointer first leaves the
@@ -250,7 +251,6 @@ TEST_F(RealInput, OneClickRunsAMenuBarCommandAndMenusShowTheWindowFont) {
     Key("F10");
     Key("Right");
     Key("Return");
-    Settle(800);
     EXPECT_EQ(runs, 2) << "F10, Right, Enter";
 
     const std::string window = ui::FontFace(forms::kWindowFont.Name) + " " +
@@ -304,21 +304,27 @@ TEST_F(RealInput, AToolButtonsHintGoesWhenTheWindowItOpensComesOverIt) {
     // settings dialog may stand.
     TForm dlg(nullptr);
     dlg.SetPosition(poDesigned);
+    // A hint comes GTK's hint time (half a second) after the pointer came to
+    // rest: none came when there is none three times that long after what
+    // the window has heard so far.
+    auto hintComes = [] {
+        Drain();
+        return SettleUntil(HintShown, 1500);
+    };
     bool hintOverWindow = true, hintOverDialog = true, hintBehind = true;
     open.OnClick = [&](TObject*) {
-        Later look(1500, [&] {
-            hintOverDialog = HintShown();
+        Later look(300, [&] {
+            hintOverDialog = hintComes();
             Key("Escape");
         });
         files.Execute();
     };
     param.OnClick = [&](TObject*) {
-        Later look(1500, [&] {
-            hintOverWindow = HintShown();
+        Later look(300, [&] {
+            hintOverWindow = hintComes();
             // Resting on a button of the window behind shows no hint either.
             PointAt(W(open), 8, 8);
-            Settle(1500);
-            hintBehind = HintShown();
+            hintBehind = hintComes();
             dlg.Close();
         });
         int x = 0, y = 0;
@@ -327,13 +333,11 @@ TEST_F(RealInput, AToolButtonsHintGoesWhenTheWindowItOpensComesOverIt) {
         dlg.ShowModal();
     };
     main.Show();
-    Settle(300);
+    Drain();
     for (TToolButton* b : {&open, &param}) {
         PointAt(W(*b), 8, 8);
-        ASSERT_TRUE(SettleUntil(HintShown, 3000)) << b->Hint() << ": no hint while the pointer rests";
-        Settle(1000);
+        ASSERT_TRUE(SettleUntil(HintShown)) << b->Hint() << ": no hint while the pointer rests";
         Click();
-        Settle(300);
     }
     EXPECT_FALSE(hintOverDialog) << "over the file dialog";
     EXPECT_FALSE(hintOverWindow) << "over the modal window";
@@ -343,7 +347,7 @@ TEST_F(RealInput, AToolButtonsHintGoesWhenTheWindowItOpensComesOverIt) {
 TEST_F(RealInput, EveryTabOfTheSettingsDialogShowsItsPageWhenClicked) {
     TParamDlg dlg(nullptr);
     dlg.Show();
-    Settle(300);
+    Drain();
     TPageControl& pc = *dlg.PageControl1;
     GtkNotebook* nb = GTK_NOTEBOOK(W(pc));
     auto label = [&](int i) { return gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)); };
@@ -428,7 +432,7 @@ protected:
                                      }),
                                      &answered);
         Key("Return");
-        for (int i = 0; i < 50 && !answered; ++i) Settle(100);
+        SettleUntil([&] { return answered; });
         g_signal_handler_disconnect(fc, id);
         if (!answered) Key("Escape");
     }
@@ -445,7 +449,7 @@ TEST_F(FileDialogs, SaveTakesTheProposedNameInTheCurrentFolderAndEscapeLeavesThe
     int clicks = 0;
     button.OnClick = [&](TObject*) { ++clicks; };
     main.Show();
-    Settle();
+    Drain();
     TerminalNoise noise;
 
     TSaveDialog save(&main);
@@ -591,14 +595,32 @@ TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
                 Type("b.dat");
                 Key("Return");
             }
-            for (int i = 0; i < 30 && answers == 0; ++i) Settle(100);
+            SettleUntil([&] { return answers > 0; });
             if (answers == 0) Key("Escape");
         });
+        // A second answer would come before the dialog is gone, which
+        // Execute waits for.
         ASSERT_TRUE(open.Execute());
-        Settle(500);  // a second answer would come by now
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(open.FileName, (dir_ / "b.dat").string());
     }
+}
+
+// Whether the screen shows the image's bitmap, pixel for pixel.
+bool ShowsItsBitmap(TImage& img) {
+    const TBitmap& b = img.Picture().Bitmap();
+    GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, 0, 0, 0, 0, b.Width(), b.Height());
+    if (!shot) return false;
+    const guchar* px = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    bool same = true;
+    for (int y = 0; y < b.Height() && same; ++y)
+        for (int x = 0; x < b.Width() && same; ++x) {
+            const guchar* p = px + y * stride + x * channels;
+            same = RGBToColor(p[0], p[1], p[2]) == TColor(b.Canvas().Pixels(x, y));
+        }
+    g_object_unref(shot);
+    return same;
 }
 
 // A window that is one picture of w x h pixels in one colour, on screen.
@@ -612,7 +634,7 @@ struct PictureWindow {
         img.Canvas().Brush.Color = colour;
         img.Canvas().FillRect(0, 0, w, h);
         main.Show();
-        Settle(300);
+        EXPECT_TRUE(SettleUntil([&] { return ShowsItsBitmap(img); })) << "the picture did not reach the screen";
     }
 };
 
@@ -636,7 +658,7 @@ TEST_F(RealInput, APictureChangedAsADialogClosesOverItIsShownWhole) {
     img.Canvas().FillRect(0, 0, 400, 200);
     img.Canvas().Brush.Color = clYellow;
     img.Canvas().FillRect(0, 0, 100, 50);
-    Settle(500);
+    SettleUntil([&] { return ShowsItsBitmap(img); });
 
     GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, W(img)->window, nullptr, 0, 0, 0, 0, 400, 200);
     ASSERT_NE(shot, nullptr);

@@ -13,7 +13,7 @@
 #include "ui/ui.h"
 
 using namespace ui;
-using display::Settle;
+using display::Drain;
 using display::W;
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(LayoutRoom, TheFactsOfTheLayoutTestHoldOnTheScreen) {
     sheet.SetCaption("Оси");
     sheet.SetPageControl(&pages);
     f.Show();
-    Settle();
+    Drain();
 
     using namespace gtkroom;
     const struct {

@@ -1,6 +1,6 @@
-// The GTK peers on a real display (under xvfb-run): the screen mirrors the
-// controls and the person's input reaches them; modal forms and message
-// boxes run nested GTK loops.
+// The GTK peers on a real display (the X server ctest gives the test
+// program): the screen mirrors the controls and the person's input reaches
+// them; modal forms and message boxes run nested GTK loops.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "runtime/clock.h"
 #include "tests/gui/display.h"
@@ -16,8 +18,9 @@
 #include "ui/ui.h"
 
 using namespace ui;
+using display::Drain;
 using display::Later;
-using display::Settle;
+using display::SettleUntil;
 using display::W;
 
 namespace {
@@ -25,21 +28,6 @@ namespace {
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new gtkloop::GtkEnvironment);
 
 class Peers : public ui::testing::UiTest {};
-
-// A form on the screen holding one image filled with one colour.
-struct ImageOnScreen {
-    TForm form{nullptr};
-    TImage image{&form};
-    ImageOnScreen(const TRect& formBounds, const TRect& imageBounds, TColor fill) {
-        form.SetBounds(formBounds.Left, formBounds.Top, formBounds.Width(), formBounds.Height());
-        image.SetParent(&form);
-        image.SetBounds(imageBounds.Left, imageBounds.Top, imageBounds.Width(), imageBounds.Height());
-        image.Canvas().Brush.Color = fill;
-        image.Canvas().FillRect(0, 0, imageBounds.Width(), imageBounds.Height());
-        form.Show();
-        Settle(300);
-    }
-};
 
 // What the window of an image shows in the given part, read back from the
 // display.
@@ -59,6 +47,49 @@ TBitmap Shown(TImage& img, int x, int y, int w, int h) {
     return b;
 }
 
+// The pixels where the window of an image shows something else than its
+// bitmap, the first three of them described in `where`; -1 while the window
+// is not on the screen.
+int Differences(TImage& img, std::string* where = nullptr) {
+    if (!W(img) || !W(img)->window || !gdk_window_is_viewable(W(img)->window)) return -1;
+    const TBitmap& bitmap = img.Picture().Bitmap();
+    const TBitmap screen = Shown(img, 0, 0, bitmap.Width(), bitmap.Height());
+    int differ = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor shown = screen.Canvas().Pixels(x, y), drawn = bitmap.Canvas().Pixels(x, y);
+            if (shown == drawn) continue;
+            if (++differ <= 3 && where) {
+                std::ostringstream o;
+                o << "at " << x << "," << y << std::hex << " the screen shows " << shown << ", the bitmap holds "
+                  << drawn << "\n";
+                *where += o.str();
+            }
+        }
+    return differ;
+}
+
+// Waits until the screen shows the image's bitmap: a picture reaches it at
+// the next refresh.
+bool ShowsItsBitmap(TImage& img) {
+    return SettleUntil([&] { return Differences(img) == 0; });
+}
+
+// A form on the screen holding one image filled with one colour.
+struct ImageOnScreen {
+    TForm form{nullptr};
+    TImage image{&form};
+    ImageOnScreen(const TRect& formBounds, const TRect& imageBounds, TColor fill) {
+        form.SetBounds(formBounds.Left, formBounds.Top, formBounds.Width(), formBounds.Height());
+        image.SetParent(&form);
+        image.SetBounds(imageBounds.Left, imageBounds.Top, imageBounds.Width(), imageBounds.Height());
+        image.Canvas().Brush.Color = fill;
+        image.Canvas().FillRect(0, 0, imageBounds.Width(), imageBounds.Height());
+        form.Show();
+        EXPECT_TRUE(ShowsItsBitmap(image)) << "the picture did not reach the screen";
+    }
+};
+
 TEST_F(Peers, EditsMirrorBothWays) {
     TForm f(nullptr);
     f.SetBounds(10, 10, 300, 200);
@@ -69,7 +100,7 @@ TEST_F(Peers, EditsMirrorBothWays) {
     int changes = 0;
     e.OnChange = [&](TObject*) { ++changes; };
     f.Show();
-    Settle();
+    Drain();
     ASSERT_NE(W(e), nullptr);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(W(e))), "None");
     e.SetText("Event1");
@@ -95,14 +126,14 @@ TEST_F(Peers, ATabCaptionChangedOnScreenKeepsThePageControlsFont) {
     t1.SetPageControl(&pc);
     t2.SetPageControl(&pc);
     f.Show();
-    Settle();
+    Drain();
     ASSERT_NE(W(pc), nullptr);
     GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(W(pc)), W(t2));
     ASSERT_TRUE(label && GTK_IS_LABEL(label));
     const gint size = pango_font_description_get_size(label->style->font_desc);
 
     t2.SetCaption("Канал 4");
-    Settle();
+    Drain();
     label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(W(pc)), W(t2));
     ASSERT_TRUE(label && GTK_IS_LABEL(label));
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Канал 4");
@@ -136,7 +167,7 @@ TEST_F(Peers, SpinComboCheckMemoAndGridMirror) {
     grid.SetFixedRows(0);
     grid.SetOptions(grid.Options() + goEditing);
     f.Show();
-    Settle();
+    Drain();
 
     spin.SetValue(20000);
     EXPECT_EQ(gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(W(spin))), 10000);
@@ -202,7 +233,7 @@ TEST_F(Peers, FormWindowHasTheDescribedSizeWithItsMenuBar) {
     menu.Items().Add(&file);
     f.SetMenu(&menu);
     f.Show();
-    Settle(300);
+    Drain();
     GtkWidget* win = W(f);
     int w = 0, h = 0;
     gdk_drawable_get_size(win->window, &w, &h);
@@ -216,7 +247,7 @@ TEST_F(Peers, FormWindowHasTheDescribedSizeWithItsMenuBar) {
     EXPECT_EQ(y, 0);
     // Moving the form moves the window; the form reads its place back.
     f.SetLeft(300);
-    Settle();
+    Drain();
     gtk_window_get_position(GTK_WINDOW(win), &x, &y);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(f.Left(), 300);
@@ -284,7 +315,7 @@ TEST_F(Peers, ImageShowsItsBitmapAndRepaintsWhenItChanges) {
     EXPECT_EQ(pixel(10, 10), clRed);
     c.Brush.Color = clBlue;
     c.FillRect(0, 0, 30, 40);
-    Settle(300);
+    EXPECT_TRUE(ShowsItsBitmap(img));
     EXPECT_EQ(pixel(10, 10), clBlue);
     EXPECT_EQ(pixel(40, 10), clRed);
 
@@ -325,34 +356,30 @@ TEST_F(Peers, ASweepDrawnInSmallStepsReachesTheScreenWholeAndAShrunkPictureLeave
     c.Brush.Style = bsClear;
     c.TextOut(150, 2, "00:15");
     c.Pixels(239, 79) = clRed;  // a change of one pixel
-    Settle(300);
-    const TBitmap& bitmap = img.Picture().Bitmap();
-    const TBitmap screen = Shown(img, 0, 0, 240, 80);
-    int differ = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 240; ++x) {
-            const TColor shown = screen.Canvas().Pixels(x, y), drawn = bitmap.Canvas().Pixels(x, y);
-            if (shown == drawn) continue;
-            if (++differ <= 3) ADD_FAILURE() << "at " << x << "," << y << std::hex << " the screen shows " << shown
-                                             << ", the bitmap holds " << drawn;
-        }
-    EXPECT_EQ(differ, 0) << "pixels on the screen that are not the bitmap's";
+    ShowsItsBitmap(img);
+    std::string where;
+    EXPECT_EQ(Differences(img, &where), 0) << "pixels on the screen that are not the bitmap's:\n" << where;
 
     // A smaller picture: the part of the image it no longer covers shows the
     // background, not what the larger one left there.
     img.Picture().Bitmap().SetSize(120, 40);
     img.Picture().Bitmap().Canvas().Brush.Color = clBlack;
     img.Picture().Bitmap().Canvas().FillRect(0, 0, 120, 40);
-    Settle(300);
-    const TBitmap after = Shown(img, 0, 0, 240, 80);
-    int remnants = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 240; ++x) {
-            if (x < 120 && y < 40) continue;
-            const TColor p = after.Canvas().Pixels(x, y);
-            remnants += p == clLime || p == clBlack || p == clYellow;
-        }
-    EXPECT_EQ(remnants, 0) << "pixels of the larger picture left beside the smaller one";
+    auto remnants = [&] {
+        const TBitmap after = Shown(img, 0, 0, 240, 80);
+        int n = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 240; ++x) {
+                if (x < 120 && y < 40) continue;
+                const TColor p = after.Canvas().Pixels(x, y);
+                n += p == clLime || p == clBlack || p == clYellow;
+            }
+        return n;
+    };
+    // Drawn once the smaller picture is on the screen.
+    ShowsItsBitmap(img);
+    SettleUntil([&] { return remnants() == 0; });
+    EXPECT_EQ(remnants(), 0) << "pixels of the larger picture left beside the smaller one";
 }
 
 TEST_F(Peers, ToolButtonsAndMenusReachTheirHandlers) {
@@ -381,7 +408,7 @@ TEST_F(Peers, ToolButtonsAndMenusReachTheirHandlers) {
     menu.Items().Add(&nav);
     f.SetMenu(&menu);
     f.Show();
-    Settle();
+    Drain();
     gtk_button_clicked(GTK_BUTTON(W(left)));
     EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(W(left)))) << "Down decides the look";
     left.SetDown(true);

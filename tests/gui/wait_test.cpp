@@ -43,13 +43,15 @@ TEST_F(DisplayLoop, AnotherThreadEndsAWaitWithoutDeadline) {
         woke = true;
         Application.Wake();
     });
-    // Without the wake the wait would last until this far deadline.
+    // Without the wake the wait would last until this far deadline; with it,
+    // it ends once the other thread has run, which even a busy machine
+    // lets it do long before.
     const int64_t start = rt::MonotonicUs();
-    const int64_t deadline = start + 10'000'000;
+    const int64_t deadline = start + 60'000'000;
     while (!woke && rt::MonotonicUs() < deadline) Application.HandleMessageUntil(deadline);
     other.join();
     EXPECT_TRUE(woke);
-    EXPECT_LT(rt::MonotonicUs(), deadline - 5'000'000);
+    EXPECT_LT(rt::MonotonicUs(), deadline - 30'000'000);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Recording on a display (under xvfb-run) against the simulated device: the
-// person's clicks on the tool bar reach the running loop through real X
-// input, and the ticks go on while the window's thread is busy with work of
-// the toolkit's own.
+// Recording on a display (the X server ctest gives the test program) against
+// the simulated device: the person's clicks on the tool bar reach the running
+// loop through real X input, and the ticks go on while the window's thread is
+// busy with work of the toolkit's own. The person acts once what the last
+// click did has come about, as the loop's own timers see it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,10 +25,13 @@
 
 #include "app/program.h"
 #include "device/conectlink.h"
+#include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "tests/device/devices.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
+#include "tests/support/gtkloop.h"
+#include "tests/support/wait.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
 #include "ui/script.h"
@@ -34,6 +39,8 @@
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
 #include "workstation/unit1.h"
+
+#include <gdk/gdkx.h>
 
 extern char** environ;
 
@@ -56,6 +63,40 @@ std::vector<SampleRecord> Records(const std::string& path) {
     return records;
 }
 
+// The presses of the left button this process receives, while it lives: the
+// time of day at which the X server made each, on this process's clock.
+class Clicks {
+public:
+    explicit Clicks(GtkWidget* any) {
+        // The server's clock against this process's monotonic one, from the
+        // shortest of a few round trips (the server's time lies within it).
+        int64_t shortest = INT64_MAX;
+        for (int i = 0; i < 10; ++i) {
+            const int64_t before = rt::MonotonicUs();
+            const uint32_t server = gdk_x11_get_server_time(gtk_widget_get_window(any));
+            const int64_t after = rt::MonotonicUs();
+            if (after - before >= shortest) continue;
+            shortest = after - before;
+            offsetMs_ = int64_t(server) - (before + after) / 2000;
+        }
+        gdk_window_add_filter(nullptr, &Filter, this);
+    }
+    ~Clicks() { gdk_window_remove_filter(nullptr, &Filter, this); }
+    const std::vector<double>& Times() const { return times_; }
+
+private:
+    static GdkFilterReturn Filter(GdkXEvent* x, GdkEvent*, gpointer data) {
+        auto* self = static_cast<Clicks*>(data);
+        const XEvent* e = static_cast<const XEvent*>(x);
+        if (e->type != ButtonPress || e->xbutton.button != 1) return GDK_FILTER_CONTINUE;
+        const int64_t madeMs = int64_t(e->xbutton.time) - self->offsetMs_;
+        self->times_.push_back(rt::Time() - double(rt::MonotonicMs() - madeMs) / 86400000.0);
+        return GDK_FILTER_CONTINUE;
+    }
+    int64_t offsetMs_ = 0;
+    std::vector<double> times_;
+};
+
 class RecordingOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,13 +110,13 @@ protected:
         Form1->TimerWorkInterval = 10;
         Form1->ShowInfoFlag = false;
         ui::Application.MainForm()->Show();
-        Settle(1000);
+        gtkloop::Drain();
         // Ends a recording the person's clicks did not end.
         guard_.SetEnabled(false);
-        guard_.SetInterval(20000);
+        guard_.SetInterval(uint32_t(testsupport::kPatience * 1000));
         guard_.OnTimer = [this](ui::TObject*) {
             guard_.SetEnabled(false);
-            ADD_FAILURE() << "the recording was still running after 20 s";
+            ADD_FAILURE() << "the recording was still running after " << testsupport::kPatience << " s";
             Form1->StopClick(nullptr);
         };
     }
@@ -95,14 +136,6 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    static void Settle(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            ui::Application.ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
     // The middle of a control on the screen, for the pointer.
     static std::string Centre(ui::TControl* c) {
         auto* peer = dynamic_cast<ui::gtk::ControlPeer*>(c->Peer());
@@ -120,6 +153,11 @@ protected:
     void Person(const std::string& script) {
         const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    }
+    // Whether the commands Person started still run.
+    bool PersonActing() {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+        return pid_ > 0;
     }
 
     void Record() {
@@ -144,15 +182,42 @@ TEST_F(RecordingOnScreen, PauseResumeAndStopClickedOnTheToolBarTakeEffect) {
     const std::string pause = Centre(Form1->BtnPause), stop = Centre(Form1->BtnStop);
     ASSERT_FALSE(pause.empty());
     ASSERT_FALSE(stop.empty());
+    // Pause once the recording runs; Resume after a second paused; Stop
+    // once records came again.
     bool downWhilePaused = false;
-    ui::TTimer look(nullptr);
-    look.SetInterval(1500);  // between the two clicks on Pause
-    look.OnTimer = [&](ui::TObject*) {
-        look.SetEnabled(false);
-        downWhilePaused = Form1->BtnPause->Down() && Form1->Paused;
+    int step = 0;
+    int64_t since = 0;
+    ui::TTimer person(nullptr);
+    person.SetInterval(20);
+    person.OnTimer = [&](ui::TObject*) {
+        if (PersonActing()) return;
+        const int64_t now = rt::MonotonicMs();
+        switch (step) {
+        case 0:
+            if (Written() < 20) return;
+            Person("xdotool mousemove " + pause + " click 1");
+            break;
+        case 1:
+            if (!Form1->Paused) return;
+            since = now;
+            break;
+        case 2:
+            if (now - since < 1000) return;
+            downWhilePaused = Form1->BtnPause->Down() && Form1->Paused;
+            Person("xdotool click 1");
+            break;
+        case 3:
+            if (Form1->Paused) return;
+            since = Written();
+            break;
+        case 4:
+            if (Written() < since + 20) return;
+            Person("xdotool mousemove " + stop + " click 1");
+            break;
+        default: return;
+        }
+        ++step;
     };
-    Person("sleep 1; xdotool mousemove " + pause + " click 1; sleep 1; xdotool click 1; sleep 1; xdotool mousemove " +
-           stop + " click 1");
     Record();
 
     EXPECT_TRUE(Form1->Stopped);
@@ -194,21 +259,32 @@ TEST_F(RecordingOnScreen, OnASlowLineClicksTakeEffectAfterAtMostTheExchangeUnder
     ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string(), "--delay-ms", "600"}));
     const std::string pause = Centre(Form1->BtnPause), mark = Centre(Form1->BtnMsgSave), stop = Centre(Form1->BtnStop);
     ASSERT_FALSE(pause.empty() || mark.empty() || stop.empty());
-    // Each click is timed (time of day, as the recording's start) as xdotool
-    // is asked to make it, the pointer already in place.
-    std::vector<double> clicked;
+    // Each click is timed (time of day, as the recording's start) by the X
+    // server as it makes it: the time the event carries, on this process's
+    // clock. What the person waits before a click is a person's pace, not a
+    // bound; they begin once the recording runs.
+    Clicks clicked(gtkloop::W(*Form1));
+    std::atomic<bool> running{false};
+    ui::TTimer started(nullptr);
+    started.SetInterval(20);
+    started.OnTimer = [&](ui::TObject*) {
+        if (Written() < 2) return;
+        started.SetEnabled(false);
+        running = true;
+    };
     std::thread person([&] {
+        if (!testsupport::WaitFor([&] { return running.load(); })) return;
         const std::pair<int, std::string> clicks[] = {{900, pause}, {800, pause}, {700, mark}, {700, stop}};
         for (const auto& [afterMs, at] : clicks) {
             if (std::system(("xdotool mousemove " + at).c_str()) != 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            clicked.push_back(rt::Time());
             if (std::system("xdotool click 1") != 0) return;
         }
     });
     Record();
     person.join();
-    ASSERT_EQ(clicked.size(), 4u);
+    ASSERT_EQ(clicked.Times().size(), 4u);
+    const std::vector<double>& clickedAt = clicked.Times();
 
     TPhysEvent events;
     ASSERT_TRUE(rec::ReadEventFile(Path("run.evt"), events));
@@ -228,19 +304,19 @@ TEST_F(RecordingOnScreen, OnASlowLineClicksTakeEffectAfterAtMostTheExchangeUnder
         ADD_FAILURE() << "no record after the event at " << eventSeconds << " s";
         return 1e9;
     };
-    EXPECT_LE(tickAfter(events.Times[0]), elapsedMs(clicked[0]) + 100) << "Pause";
-    EXPECT_LE(tickAfter(events.Times[2]), elapsedMs(clicked[2]) + 100) << "the mark";
+    EXPECT_LE(tickAfter(events.Times[0]), elapsedMs(clickedAt[0]) + 100) << "Pause";
+    EXPECT_LE(tickAfter(events.Times[2]), elapsedMs(clickedAt[2]) + 100) << "the mark";
     // The first tick after the pause came with Resume.
     size_t resumed = 0;
     while (resumed < r.size() && r[resumed].TimeMs != uint32_t(std::lround(events.Times[1] * 1000))) ++resumed;
     ASSERT_LT(resumed + 2, r.size());
-    EXPECT_LE(r[resumed + 2].TimeMs, elapsedMs(clicked[1]) + 100) << "Resume";
+    EXPECT_LE(r[resumed + 2].TimeMs, elapsedMs(clickedAt[1]) + 100) << "Resume";
     // One exchange: the longest step between two ticks outside the pause.
     uint32_t exchange = 0;
     for (size_t k = 1; k < r.size(); ++k)
         if (k != resumed + 2) exchange = std::max(exchange, r[k].TimeMs - r[k - 1].TimeMs);
     EXPECT_GE(exchange, 600u);
-    EXPECT_LE(elapsedMs(stopped), elapsedMs(clicked[3]) + exchange + 100) << "Stop";
+    EXPECT_LE(elapsedMs(stopped), elapsedMs(clickedAt[3]) + exchange + 100) << "Stop";
 }
 
 TEST_F(RecordingOnScreen, TicksGoOnWhileTheToolkitKeepsTheWindowBusy) {
@@ -249,23 +325,24 @@ TEST_F(RecordingOnScreen, TicksGoOnWhileTheToolkitKeepsTheWindowBusy) {
     struct Busy {
         int64_t before = -1, after = -1;
     } busy;
-    ui::TTimer start(nullptr);
-    start.SetInterval(500);
-    start.OnTimer = [&](ui::TObject*) {
-        start.SetEnabled(false);
-        g_idle_add(+[](gpointer data) -> gboolean {
-            auto* b = static_cast<Busy*>(data);
-            b->before = Written();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            b->after = Written();
-            return FALSE;
-        }, &busy);
-    };
-    ui::TTimer stop(nullptr);
-    stop.SetInterval(1500);
-    stop.OnTimer = [&](ui::TObject*) {
-        stop.SetEnabled(false);
-        Form1->StopClick(nullptr);
+    // Once the recording runs, the idle; once it has run, Stop.
+    int step = 0;
+    ui::TTimer steps(nullptr);
+    steps.SetInterval(20);
+    steps.OnTimer = [&](ui::TObject*) {
+        if (step == 0 && Written() >= 10) {
+            ++step;
+            g_idle_add(+[](gpointer data) -> gboolean {
+                auto* b = static_cast<Busy*>(data);
+                b->before = Written();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                b->after = Written();
+                return FALSE;
+            }, &busy);
+        } else if (step == 1 && busy.after >= 0) {
+            ++step;
+            Form1->StopClick(nullptr);
+        }
     };
     Record();
 

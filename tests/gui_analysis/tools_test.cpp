@@ -1,6 +1,7 @@
-// The analysis tools on a real display (under xvfb-run): the person types
-// into a parameter dialog and presses its buttons with real X events (GDK's
-// test functions), and answers the message boxes the tool shows on screen.
+// The analysis tools on a real display (the X server ctest gives the test
+// program): the person types into a parameter dialog and presses its buttons
+// with real X events (GDK's test functions), and answers the message boxes
+// the tool shows on screen.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,6 +16,8 @@
 #include "app/program.h"
 #include "tests/support/fresh_folder.h"
 #include "tests/support/gtkloop.h"
+#include "tests/support/pictures.h"
+#include "tests/support/shell.h"
 #include "ui/gtk/gtkinc.h"
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset.h"
@@ -127,9 +130,8 @@ TEST_F(ToolsOnScreen, HistogramRefusesTooManyBinsThenSaysThereAreTooFewBeats) {
             answered = box;
             messages.push_back(MessageText(box));
             if (messages.size() == 2) {
-                const std::string png = std::string(VARDELO_BUILD_DIR) + "/test-pictures/analysis-too-few-beats.png";
-                fs::create_directories(fs::path(png).parent_path());
-                if (FILE* p = popen(("import -window root " + png + " 2>&1").c_str(), "r")) pclose(p);
+                const std::string png = (picturetest::PictureFolder() / "analysis-too-few-beats.png").string();
+                testsupport::Shell("import -window root " + png + " 2>&1");
             }
             Key(gtk_widget_get_window(box), GDK_Return);
             return;

@@ -51,20 +51,21 @@ TEST_F(ColourBoxesOnScreen, ShowASwatchOfEachColourClosedAndOpen) {
     Launch();
     const std::string main = WaitForWindow();
     ASSERT_FALSE(main.empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(1000ms);
 
     // "Параметры" is the 24th tool button: 23 buttons of 23 pixels and four
     // separators of 8 before it, in the tool bar under the 23-pixel menu bar.
     Shell("xdotool mousemove --window " + main + " 572 37 click 1");
     const std::string dlg = WaitForWindow("^Параметры$");
     ASSERT_FALSE(dlg.empty()) << "the settings dialog did not appear";
-    std::this_thread::sleep_for(500ms);
     // From the first tab to the seventh, "Вид".
     Shell("xdotool mousemove --window " + dlg + " 20 10 click 1");
     for (int i = 0; i < 6; ++i) Shell("xdotool key ctrl+Next");
-    std::this_thread::sleep_for(500ms);
 
-    const ui::TBitmap closed = Photograph(dlg, "paramdlg-colour-boxes");
+    // Shown: one swatch of each of the page's three colours.
+    const ui::TBitmap closed = PhotographWhen(dlg, "paramdlg-colour-boxes", [&](const ui::TBitmap& b) {
+        return Swatches(b, ui::clBlack).size() == 1 && Swatches(b, highlight).size() == 1 &&
+               Swatches(b, ui::clYellow).size() == 1;
+    });
     const std::vector<Spot> black = Swatches(closed, ui::clBlack);
     const std::vector<Spot> pen = Swatches(closed, highlight);
     const std::vector<Spot> axes = Swatches(closed, ui::clYellow);
@@ -83,12 +84,15 @@ TEST_F(ColourBoxesOnScreen, ShowASwatchOfEachColourClosedAndOpen) {
     // lost in the black screen around the list).
     Shell("xdotool mousemove --window " + dlg + " " + std::to_string(axes[0].X + 10) + " " +
           std::to_string(axes[0].Y + 6) + " click 1");
-    std::this_thread::sleep_for(800ms);
-    const ui::TBitmap list = Photograph("root", "paramdlg-colour-list");
     const TColor listed[] = {ui::clMaroon, ui::clGreen,  ui::clOlive,   ui::clNavy, ui::clPurple,
                              ui::clTeal,   ui::clGray,   ui::clSilver,  ui::clRed,  ui::clLime,
                              ui::clYellow, ui::clBlue,   ui::clFuchsia, ui::clAqua, ui::clWhite,
                              ui::clMoneyGreen, ui::clSkyBlue, ui::clCream, ui::clMedGray};
+    const ui::TBitmap list = PhotographWhen("root", "paramdlg-colour-list", [&](const ui::TBitmap& b) {
+        for (TColor c : listed)
+            if (Swatches(b, c).empty()) return false;
+        return true;
+    });
     std::vector<Spot> rows;
     for (TColor c : listed) {
         // The topmost: system colours further down may be drawn alike.
@@ -105,8 +109,9 @@ TEST_F(ColourBoxesOnScreen, ShowASwatchOfEachColourClosedAndOpen) {
 
     // Up to clLime and Enter: the closed box shows the colour chosen.
     Shell("xdotool key Up Return");
-    std::this_thread::sleep_for(500ms);
-    const ui::TBitmap chosen = Photograph(dlg, "paramdlg-colour-chosen");
+    const ui::TBitmap chosen = PhotographWhen(dlg, "paramdlg-colour-chosen", [&](const ui::TBitmap& b) {
+        return !Swatches(b, ui::clLime).empty();
+    });
     const std::vector<Spot> lime = Swatches(chosen, ui::clLime);
     ASSERT_EQ(lime.size(), 1u);
     EXPECT_EQ(lime[0].Y, axes[0].Y);

@@ -6,7 +6,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
@@ -38,23 +40,14 @@ protected:
     }
 
     // "Прием информации", the third menu, item `item` (1 = Старт, 3 = Стоп).
-    static void Acquisition(const std::string& window, int item) {
-        Shell("xdotool mousemove --window " + window + " 20 10 click 1");
-        std::this_thread::sleep_for(500ms);
-        Shell("xdotool key Right Right");
-        std::this_thread::sleep_for(300ms);
-        for (int i = 0; i < item; ++i) Shell("xdotool key Down");
-        Shell("xdotool key Return");
+    void Acquisition(const std::string& window, int item) {
+        std::string keys = "Right Right";
+        for (int i = 0; i < item; ++i) keys += " Down";
+        ThroughMenu(window, 20, 10, 1, keys + " Return");
     }
 
     // The chart's pop-up menu at (x, y) of the main window, second item.
-    static void Measurements(const std::string& window, int x, int y) {
-        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-              " click 3");
-        std::this_thread::sleep_for(700ms);
-        Shell("xdotool key Down Down Return");
-        std::this_thread::sleep_for(500ms);
-    }
+    void Measurements(const std::string& window, int x, int y) { ThroughMenu(window, x, y, 3, "Down Down Return"); }
 
     static void ExpectOnScreen(const Placement& p, const std::string& what) {
         EXPECT_GE(p.Left, 0) << what;
@@ -76,32 +69,40 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     Launch(work_);
     const std::string win = WaitForWindow();
     ASSERT_FALSE(win.empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(1000ms);
 
     Acquisition(win, 1);
     ASSERT_FALSE(WaitForWindow("^Save$").empty()) << "Start asked for no file name";
-    std::this_thread::sleep_for(500ms);
     // The proposed name is selected whole: typing replaces it, and ".dat" is
     // added to a name without an extension.
     Shell("xdotool type --delay 30 first");
     Shell("xdotool key Return");
     ASSERT_FALSE(WaitForWindow("^Vardelo Sorvanti - first.dat$").empty()) << "the recording did not start";
     EXPECT_TRUE(fs::exists(work_ / "first.dat")) << "not saved in the folder the program was started in";
-    std::this_thread::sleep_for(4000ms);
+    // A few seconds: some 300 records, less than the sweep of 1000.
+    EXPECT_TRUE(WaitFor([&] {
+        std::error_code ec;
+        return fs::file_size(work_ / "first.dat", ec) > 8 + 20 * 300 && !ec;
+    })) << "the recording did not grow";
     Acquisition(win, 3);
-    std::this_thread::sleep_for(1500ms);
 
-    // Stopped: about 400 records and the stop time written. The first tabs
-    // show the first page of channels 1 and 2 from the left end of the plot
-    // to the right one, which the live sweep had not reached, and the
-    // results beside it. The menu closed over channel 1's chart as it stopped.
-    const uintmax_t size = fs::file_size(work_ / "first.dat");
-    EXPECT_GT(size, 16u + 20u * 300u);
-    EXPECT_EQ((size - 16) % 20, 0u);
-    const ui::TBitmap shot = Photograph(win, "mainwindow-first-recording");
+    // Stopped: the first tabs show the first page of channels 1 and 2 from
+    // the left end of the plot to the right one, which the live sweep had
+    // not reached, and the results beside it; the stop time was written
+    // before. The menu closed over channel 1's chart as it stopped.
     // The charts' images lie at (6, 81) and (6, 261) of the window, their
     // plots 50 pixels further in; the memos right of them from x = 614.
     using picturetest::CountColour;
+    auto pageAndResults = [](const ui::TBitmap& b, int top) {
+        return CountColour(b, ui::clLime, 56, top + 21, 62, top + 99) > 0 &&
+               CountColour(b, ui::clLime, 500, top + 21, 555, top + 99) > 0 &&
+               CountColour(b, ui::clBlack, 616, top, 800, top + 140) > 100;
+    };
+    const ui::TBitmap shot = PhotographWhen(win, "mainwindow-first-recording", [&](const ui::TBitmap& b) {
+        return pageAndResults(b, 81) && pageAndResults(b, 261);
+    });
+    const uintmax_t size = fs::file_size(work_ / "first.dat");
+    EXPECT_GT(size, 16u + 20u * 300u);
+    EXPECT_EQ((size - 16) % 20, 0u);
     for (int top : {81, 261}) {
         SCOPED_TRACE("chart at y " + std::to_string(top));
         EXPECT_GT(CountColour(shot, ui::clLime, 56, top + 21, 62, top + 99), 0) << "no page at the left end";
@@ -114,9 +115,22 @@ TEST_F(FirstSessionOnScreen, StartANameAFewSecondsStopThenTheMeasurementWindows)
     // Measurements of channels 1 and 2, then, on the second tabs, 3 and 4.
     Measurements(win, 300, 120);
     Measurements(win, 300, 300);
+    // The pop-up menu of a chart on a second tab comes only once the tab is
+    // shown: a click sent before would reach the first tab's chart.
+    auto tabStrips = [](const ui::TBitmap& b) {
+        std::vector<ui::TColor> px;
+        for (int top : {55, 235})
+            for (int y = top; y < std::min(top + 20, b.Height()); ++y)
+                for (int x = 0; x < std::min(200, b.Width()); ++x) px.push_back(b.Canvas().Pixels(x, y));
+        return px;
+    };
+    const ui::TBitmap firstTabs = Photograph(win, "mainwindow-first-tabs");
     Shell("xdotool mousemove --window " + win + " 72 65 click 1");
     Shell("xdotool mousemove --window " + win + " 72 245 click 1");
-    std::this_thread::sleep_for(500ms);
+    const ui::TBitmap secondTabs = PhotographWhen(win, "mainwindow-second-tabs-recorded", [&](const ui::TBitmap& b) {
+        return tabStrips(b) != tabStrips(firstTabs);
+    });
+    ASSERT_NE(tabStrips(secondTabs), tabStrips(firstTabs)) << "the second tabs were not shown";
     Measurements(win, 300, 120);
     Measurements(win, 300, 300);
     const struct {

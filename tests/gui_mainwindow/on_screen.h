@@ -62,14 +62,23 @@ inline Placement PlacementOf(const std::string& window) {
 
 class MainWindowOnScreen : public ProgramOnScreen {
 protected:
-    // File > Exit: the menu opens on a click, Up wraps to its last item.
-    void ExitThroughMenu(const std::string& window) {
-        Shell("xdotool mousemove --window " + window + " 20 10 click 1");
-        std::this_thread::sleep_for(500ms);
-        Shell("xdotool key Up");
-        std::this_thread::sleep_for(200ms);
-        Shell("xdotool key Return");
+    // A click of `button` at (x, y) of `window` that opens a menu (the menu
+    // bar's, or a chart's pop-up menu with button 3), then, once it is open,
+    // `keys` in it (xdotool's names); returns once the menu has closed, so
+    // that the next click reaches the window under it.
+    void ThroughMenu(const std::string& window, int x, int y, int button, const std::string& keys) {
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+              " click " + std::to_string(button));
+        if (!WaitForPopUp()) {
+            ADD_FAILURE() << "no menu opened at " << x << "," << y;
+            return;
+        }
+        Shell("xdotool key " + keys);
+        if (!WaitForNoPopUp()) ADD_FAILURE() << "the menu at " << x << "," << y << " stayed open after " << keys;
     }
+
+    // File > Exit: the menu opens on a click, Up wraps to its last item.
+    void ExitThroughMenu(const std::string& window) { ThroughMenu(window, 20, 10, 1, "Up Return"); }
 };
 
 }  // namespace onscreen

@@ -11,6 +11,7 @@
 #include <sysexits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +27,9 @@
 #include "tests/device/devices.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/onscreen.h"
+#include "tests/support/pictures.h"
+#include "tests/support/wait.h"
+#include "ui/canvas.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
 
@@ -37,35 +40,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using testsupport::Shell;
+using testsupport::WaitFor;
+
 // Tool-bar buttons, in the main window's own coordinates.
 constexpr const char* kOpen = "11 37";
 constexpr const char* kStart = "234 37";
 constexpr const char* kMark = "786 37";
 constexpr const char* kFileMenu = "15 8";
 
-// What a command printed, without its last line feed.
-std::string Shell(const std::string& cmd) {
-    std::string out = onscreen::Shell(cmd);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
 std::vector<uint8_t> Bytes(const fs::path& p) { return testsupport::FileBytes(p); }
-
-// Waits up to `seconds` for `ready`.
-bool WaitFor(const std::function<bool()>& ready, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return ready();
-}
 
 class Recovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run it through ctest (or tests/with_xvfb)";
         dir_ = onscreen::CopyOfProgram("vardelo-recovery");
         ASSERT_FALSE(dir_.empty());
         WriteSettings();
@@ -94,52 +83,63 @@ protected:
         ASSERT_GT(pid_, 0);
         ASSERT_TRUE(WaitFor([&] { return !(win_ = WindowNamed("^Vardelo Sorvanti")).empty(); }))
             << "the main window did not appear";
-        std::this_thread::sleep_for(500ms);
     }
     // The program's visible windows whose name matches `pattern`.
-    std::vector<std::string> Windows(const std::string& pattern) const {
-        // --all: both the process and the name must match.
-        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '" + pattern + "' 2>/dev/null"));
-        std::vector<std::string> found;
-        for (std::string id; ids >> id;) found.push_back(id);
-        return found;
-    }
+    std::vector<std::string> Windows(const std::string& pattern) const { return onscreen::WindowsOf(pid_, pattern); }
     std::string WindowNamed(const std::string& pattern) const {
         const std::vector<std::string> w = Windows(pattern);
         return w.empty() ? std::string() : w.front();
     }
+    // The program's windows besides its main window that have a title of
+    // their own: its dialogs and boxes, not its menus and hints (which GTK
+    // names after the program).
+    std::vector<std::string> OtherWindows() const {
+        const std::vector<std::string> popUps = Windows("^vardelo$");
+        std::vector<std::string> found;
+        for (const std::string& id : Windows(""))
+            if (id != win_ && std::find(popUps.begin(), popUps.end(), id) == popUps.end()) found.push_back(id);
+        return found;
+    }
     // Waits for a window of the program besides its main window and
-    // `before` (the window that was shown before it); its id, or empty.
+    // `before` (the window that was shown before it); its id, or empty. A
+    // window that is mapped takes keys: the program's modal loop holds
+    // them for it from the moment it is shown.
     std::string WaitForWindowAfter(const std::string& before) const {
         std::string found;
         WaitFor([&] {
-            for (const std::string& id : Windows(""))
-                if (id != win_ && id != before) found = id;
+            for (const std::string& id : OtherWindows())
+                if (id != before) found = id;
             return !found.empty();
         });
-        if (!found.empty()) std::this_thread::sleep_for(500ms);  // drawn and taking keys
         return found;
     }
     void Click(const char* at) { Shell("xdotool mousemove --window " + win_ + " " + at + " click 1"); }
+    // Opens the File menu and closes it again; false when it does not open,
+    // as while a box waits for an answer. The program handles input in
+    // order, so once the menu opened, whatever the input before it led to
+    // is done.
+    bool FileMenuOpens() {
+        Click(kFileMenu);
+        if (!WaitFor([&] { return onscreen::MenuShown(pid_); })) return false;
+        Shell("xdotool key Escape");
+        return WaitFor([&] { return !onscreen::MenuShown(pid_); });
+    }
     // Answers the file dialog that a click opened with a typed path; the
     // dialog's window id.
     std::string AnswerFileDialog(const fs::path& path) {
         const std::string dialog = WaitForWindowAfter("");
         EXPECT_FALSE(dialog.empty()) << "no file dialog";
         if (dialog.empty()) return {};
-        std::this_thread::sleep_for(200ms);
         Shell("xdotool key ctrl+a type --delay 10 '" + path.string() + "'");
-        std::this_thread::sleep_for(300ms);
         // The chooser may have completed a name behind the cursor while we
         // typed, left selected: Delete takes it away.
         Shell("xdotool key Delete");
-        std::this_thread::sleep_for(200ms);
         Shell("xdotool key Return");
         return dialog;
     }
     // Start, the save dialog answered with rec_, and the marks made with the
-    // mark button once `records` records are on disk.
+    // mark button once `records` records are on disk, each click once the
+    // mark before it is on disk.
     void RecordAndMark(int marks, int64_t records) {
         Click(kStart);
         AnswerFileDialog(rec_);
@@ -147,14 +147,14 @@ protected:
             << "the recording did not grow";
         for (int i = 0; i < marks; ++i) {
             Click(kMark);
-            std::this_thread::sleep_for(300ms);
+            ASSERT_TRUE(WaitFor([&] { return MarksOnDisk() == i + 1; })) << "mark " << i + 1 << " did not reach the disk";
         }
     }
     int32_t MarksOnDisk() const {
         auto t = std::make_unique<TPhysEvent>();
         return rec::ReadEventFile((dir_ / "run.evt").string(), *t) ? t->Count : -1;
     }
-    int WaitForExit(double seconds = 15) {
+    int WaitForExit(double seconds = testsupport::kPatience) {
         int code = -1;
         WaitFor([&] {
             int st = 0;
@@ -165,11 +165,28 @@ protected:
         }, seconds);
         return code;
     }
-    // The main window, or the window `id` ("root": the whole screen).
+    // The main window, or the window `id` ("root": the whole screen), for a
+    // person to look at.
     void Screenshot(const std::string& name, const std::string& id = "") {
-        const fs::path pictures = fs::path(VARDELO_BUILD_DIR) / "test-pictures";
-        fs::create_directories(pictures);
-        Shell("import -window " + (id.empty() ? win_ : id) + " " + (pictures / name).string());
+        Shell("import -window " + (id.empty() ? win_ : id) + " " + (picturetest::PictureFolder() / name).string());
+    }
+    // Waits until window `id` shows more than one colour: a window is mapped
+    // before it is drawn. For the pictures only; nothing is judged by it.
+    void WaitUntilDrawn(const std::string& id) {
+        const fs::path png = picturetest::PictureFolder() / ".drawn.png";
+        WaitFor([&] {
+            ui::TBitmap b;
+            int rc = -1;
+            Shell("import -window " + id + " " + png.string() + " 2>&1", &rc);
+            if (rc != 0 || !b.LoadFromPng(png.string())) return false;
+            const ui::TColor first = b.Canvas().Pixels(0, 0);
+            for (int y = 0; y < b.Height(); ++y)
+                for (int x = 0; x < b.Width(); ++x)
+                    if (b.Canvas().Pixels(x, y) != first) return true;
+            return false;
+        });
+        std::error_code ec;
+        fs::remove(png, ec);
     }
     // A recording of no records, complete, with its companion files.
     void ExpectCompleteEmptyRecording() {
@@ -218,12 +235,12 @@ TEST_F(Recovery, KilledRecordingOpensWithEveryRecordAndMarkAndIsCompleted) {
     Launch();
     Click(kOpen);
     AnswerFileDialog(rec_);
-    ASSERT_TRUE(WaitFor([&] { return Windows("").size() >= 2; })) << "no message about the interrupted recording";
-    std::this_thread::sleep_for(500ms);
-    Screenshot("recovery-interrupted-message.png");
+    const std::string box = WaitForWindowAfter("");
+    ASSERT_FALSE(box.empty()) << "no message about the interrupted recording";
+    WaitUntilDrawn(box);
+    Screenshot("recovery-interrupted-message.png", "root");
     Shell("xdotool key Return");
     ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowname " + win_) == "Vardelo Sorvanti - run.dat"; }));
-    std::this_thread::sleep_for(500ms);
     Screenshot("recovery-opened.png");
 
     // Completed: every record as it was, then start time + last TimeMs.
@@ -265,8 +282,8 @@ TEST_F(Recovery, OpenCompletesARecordCutAfterEightBytesAndRefusesADescription) {
     Click(kOpen);
     AnswerFileDialog(cut);
     ASSERT_TRUE(WaitFor([&] { return boxes() == 1; })) << "no message about the cut record";
-    std::this_thread::sleep_for(500ms);
-    Screenshot("recovery-cut-after-eight-bytes.png");
+    WaitUntilDrawn(WaitForWindowAfter(""));
+    Screenshot("recovery-cut-after-eight-bytes.png", "root");
     Shell("xdotool key Return");
     ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowname " + win_) == "Vardelo Sorvanti - cut.dat"; }));
     const std::vector<uint8_t> done = Bytes(cut);
@@ -279,11 +296,13 @@ TEST_F(Recovery, OpenCompletesARecordCutAfterEightBytesAndRefusesADescription) {
     Click(kOpen);
     AnswerFileDialog(note);
     ASSERT_TRUE(WaitFor([&] { return boxes() == 1; })) << "no message about the description";
-    std::this_thread::sleep_for(500ms);
-    Shell("import -window root " + (fs::path(VARDELO_BUILD_DIR) / "test-pictures" / "recovery-not-a-recording.png").string());
+    WaitUntilDrawn(WaitForWindowAfter(""));
+    Screenshot("recovery-not-a-recording.png", "root");
     Shell("xdotool key Return");
     ASSERT_TRUE(WaitFor([&] { return boxes() == 0; }));
-    std::this_thread::sleep_for(1s);
+    // Once the menu opens, Open has ended: a second box would have come
+    // before, and would have kept the menu shut.
+    EXPECT_TRUE(FileMenuOpens()) << "the main window takes no clicks after the box";
     EXPECT_EQ(boxes(), 0u) << "a second message followed";
     EXPECT_EQ(Bytes(note), text);
     EXPECT_EQ(Shell("xdotool getwindowname " + win_), "Vardelo Sorvanti - cut.dat");
@@ -351,6 +370,7 @@ TEST_F(Recovery, SignalInsideEveryWindowOfStartLeavesNoRecordingOrACompleteOne) 
             shown = WaitForWindowAfter(shown);
         }
         ASSERT_FALSE(shown.empty()) << "the window did not appear";
+        WaitUntilDrawn(shown);
         Screenshot("recovery-signal-in-start-" + std::to_string(++n) + ".png", "root");
         if (c.eventFolder) fs::remove(dir_ / "run.evt");  // so the close can write it
 
@@ -380,9 +400,10 @@ TEST_F(Recovery, SecondInstanceRefusesTheFileTheFirstIsRecordingInto) {
     Click(kStart);
     const std::string refusal = WaitForWindowAfter(AnswerFileDialog(rec_));
     ASSERT_FALSE(refusal.empty()) << "no message from the second instance";
+    WaitUntilDrawn(refusal);
     Screenshot("recovery-second-instance-refused.png", "root");
     Shell("xdotool key Return");
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows().empty(); })) << "the refusal stayed after Return";
     kill(pid_, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0);
     Swap();
@@ -441,7 +462,7 @@ TEST_F(Recovery, SignalToEndWithFilesThatCannotBeWrittenEndsAtOnceAndSaysWhat) {
     fs::remove(dir_ / "Vardelo.ini");
     fs::create_directory(dir_ / "Vardelo.ini");
     Click(kFileMenu);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitFor([&] { return onscreen::MenuShown(pid_); })) << "the File menu did not open";
     Shell("xdotool key Up Return");  // "Выход", the menu's last item
     ASSERT_FALSE(WaitForWindowAfter("").empty()) << "no box for the settings";
     kill(pid_, SIGTERM);

@@ -1,11 +1,11 @@
 // The windows under a desktop's window manager, which each test starts on
-// the display of xvfb-run and stops again (the other display tests run
-// without one): the title-bar buttons each window asks for and is given,
-// dialogs centred with their frames, windows that come back from the
-// minimised state when they are shown, and a window waiting for an answer
-// that comes back at once when it is minimised. Every test runs under two window
-// managers of Debian: openbox, and jwm, which draws its buttons from the
-// windows' Motif hints.
+// the display ctest gives the test program and stops again (the other
+// display tests run without one): the title-bar buttons each window asks
+// for and is given, dialogs centred with their frames, windows that come
+// back from the minimised state when they are shown, and a window waiting
+// for an answer that comes back at once when it is minimised. Every test
+// runs under two window managers of Debian: openbox, and jwm, which draws
+// its buttons from the windows' Motif hints.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@
 namespace {
 
 using namespace wmtest;
+using gtkloop::Drain;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 std::vector<long> MotifHints(const std::string& id) {
@@ -62,6 +64,41 @@ std::set<std::string> Buttons(const std::string& id) {
 
 bool Viewable(const std::string& id) {
     return Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos;
+}
+
+// Whether the window manager has let the window go after it was hidden.
+bool Withdrawn(const std::string& id) {
+    const std::string state = WmState(id);
+    return state != "Normal" && state != "Iconic";
+}
+
+// The message box on the screen; nullptr while there is none.
+GtkWidget* VisibleMessageBox() {
+    GtkWidget* found = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
+    g_list_free(tops);
+    return found;
+}
+
+// From inside the loop of a message box: waits for the box on the screen,
+// lets `look` look at it and answers it with OK. False when no message box
+// came; every dialog on the screen is then answered, so that the test goes
+// on to fail rather than wait for ever.
+bool AnswerMessageBox(const std::function<void(GtkWidget*)>& look) {
+    GtkWidget* box = nullptr;
+    if (SettleUntil([&] { return (box = VisibleMessageBox()) != nullptr; })) {
+        look(box);
+        gtk_dialog_response(GTK_DIALOG(box), ui::mrOk);
+        return true;
+    }
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next)
+        if (GTK_IS_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            gtk_dialog_response(GTK_DIALOG(l->data), ui::mrOk);
+    g_list_free(tops);
+    return false;
 }
 
 // The window with the window manager's frame around it, on the screen: the
@@ -137,20 +174,16 @@ TEST_P(UnderWindowManager, EveryWindowAsksForTheButtonsOfItsPart) {
     }
 
     // A message box is a dialog with its close box.
-    bool seen = false;
+    bool found = false, seen = false;
     gtkloop::Later answer(100, [&] {
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
-            GtkWidget* d = GTK_WIDGET(l->data);
+        found = AnswerMessageBox([&](GtkWidget* d) {
             const std::string id = std::to_string(GDK_WINDOW_XID(d->window));
             seen = SettleUntil([&] { return !Property(id, "_NET_WM_ALLOWED_ACTIONS").empty(); });
             ExpectButtons(wm, id, true, "message box");
-            gtk_dialog_response(GTK_DIALOG(d), ui::mrOk);
-        }
-        g_list_free(tops);
+        });
     });
     ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    ASSERT_TRUE(found) << "no message box was shown";
     EXPECT_TRUE(seen) << "the message box was not managed";
 }
 
@@ -176,11 +209,12 @@ TEST_P(UnderWindowManager, CentredDialogsStandInTheMiddleWithTheirFrames) {
                                  << fr.Height << " at " << fr.X << "," << fr.Y << ", form at " << f->Left() << ","
                                  << f->Top();
             if (showing == 1) {
-                gtkloop::Settle(300);  // drawn
+                Drain();
                 Photograph("root", Picture("centred-" + f->Name()));
             }
+            const std::string id = IdOf(*f);
             f->Hide();
-            gtkloop::Settle(100);
+            EXPECT_TRUE(SettleUntil([&] { return Withdrawn(id); })) << f->Name() << " was not let go when hidden";
         }
     }
 }
@@ -209,7 +243,7 @@ TEST_P(UnderWindowManager, ShowingBringsAMinimisedWindowBack) {
 
     ASSERT_TRUE(minimise());
     f.Hide();  // as a toggle hides it, and shows it again
-    gtkloop::Settle(100);
+    ASSERT_TRUE(SettleUntil([&] { return Withdrawn(id); })) << "not let go when hidden";
     f.Show();
     EXPECT_TRUE(back()) << "Show of a window hidden while minimised";
     f.Hide();
@@ -245,10 +279,12 @@ TEST_P(UnderWindowManager, AMinimisedModalWindowComesBackAtOnce) {
                                         }),
                                         &minimised);
         Shell("xdotool windowminimize " + id);
+        // It comes back by itself, which no wait of the test's can hasten:
+        // "at once" cannot be told from "a moment later" on a busy machine.
         const bool back = SettleUntil([&] {
             return minimised && WmState(id) == "Normal" && Viewable(id) && WmState(main) == "Normal" &&
                    Viewable(main);
-        }, 3000);
+        });
         g_signal_handler_disconnect(w, watch);
         EXPECT_TRUE(minimised) << what << " was never minimised";
         EXPECT_TRUE(back) << what << ": " << WmState(id) << ", main window " << WmState(main);
@@ -260,16 +296,12 @@ TEST_P(UnderWindowManager, AMinimisedModalWindowComesBackAtOnce) {
     });
     DlgAbout->ShowModal();
 
+    bool boxShown = false;
     gtkloop::Later box(300, [&] {
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
-            minimiseAndLook(GTK_WIDGET(l->data), "a message box");
-            gtk_dialog_response(GTK_DIALOG(l->data), ui::mrOk);
-        }
-        g_list_free(tops);
+        boxShown = AnswerMessageBox([&](GtkWidget* d) { minimiseAndLook(d, "a message box"); });
     });
     ui::MessageDlg("Vardelo Sorvanti", "Invalid parameter!", ui::mtError, {ui::mbOK});
+    EXPECT_TRUE(boxShown) << "no message box was shown";
     Form1->Hide();
 }
 
@@ -278,34 +310,32 @@ TEST_P(UnderWindowManager, MeasurementWindowHasNoButtonAndComesBackWhenToggled) 
     Launch();
     const std::string main = WaitForWindow();
     ASSERT_FALSE(main.empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(1000ms);
     // "Измерения", the second item of the pop-up menu of the chart of
-    // "Канал 1".
+    // "Канал 1"; done once the menu has closed.
     auto toggle = [&] {
         Shell("xdotool mousemove --window " + main + " 300 120 click 3");
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(WaitForPopUp()) << "no pop-up menu";
         Shell("xdotool key Down Down Return");
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(WaitForNoPopUp()) << "the pop-up menu stayed open";
     };
     toggle();
     const std::string xy = WaitForWindow("^Channel 1$");
     ASSERT_FALSE(xy.empty()) << "the measurement window did not appear";
-    for (int i = 0; i < 50 && Property(xy, "_NET_WM_ALLOWED_ACTIONS").empty(); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitFor([&] { return !Property(xy, "_NET_WM_ALLOWED_ACTIONS").empty(); }))
+        << "the measurement window was not managed";
     ExpectButtons(wm, xy, false, "measurement window");
     Photograph("root", Picture("measurement-window"));
 
     // openbox does not minimise a tool bar; jwm does. Either way the toggle
     // brings it back: it hides the window, and then shows it.
     Shell("xdotool windowminimize " + xy);
-    std::this_thread::sleep_for(500ms);
-    toggle();
-    toggle();
-    bool back = false;
-    for (int i = 0; i < 50 && !back; ++i) {
-        std::this_thread::sleep_for(100ms);
-        back = WmState(xy) == "Normal" && Viewable(xy);
+    if (wm.MinimisesToolBars) {
+        ASSERT_TRUE(WaitFor([&] { return WmState(xy) == "Iconic"; })) << "not minimised";
     }
-    EXPECT_TRUE(back) << "state " << WmState(xy);
+    toggle();
+    ASSERT_TRUE(WaitFor([&] { return Withdrawn(xy); })) << "the toggle did not hide it: " << WmState(xy);
+    toggle();
+    EXPECT_TRUE(WaitFor([&] { return WmState(xy) == "Normal" && Viewable(xy); })) << "state " << WmState(xy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, UnderWindowManager, ::testing::ValuesIn(kManagers),

@@ -1,6 +1,6 @@
 // The program's windows in this test program, created once as at start,
 // and a fixture that runs a test under a desktop's window manager, which it
-// starts on the display of xvfb-run and stops again (the other display tests
+// starts on the display ctest gives the test program and stops again (the other display tests
 // run without one): openbox, and jwm, which draws its buttons from the
 // windows' Motif hints. Include it after the program's own headers: it
 // brings Xlib's macros (Button4, ...), which are names there too.
@@ -31,6 +31,7 @@
 namespace wmtest {
 
 using namespace onscreen;
+using gtkloop::Drain;
 using gtkloop::SettleUntil;
 
 struct WindowManager {
@@ -43,13 +44,15 @@ struct WindowManager {
     // offers close on every window, and minimise on every window but tool
     // bars and menus.
     bool FollowsHints;
+    // Whether it minimises a tool bar (a measurement window) when asked.
+    bool MinimisesToolBars;
 };
 
 inline void PrintTo(const WindowManager& wm, std::ostream* os) { *os << wm.Name; }
 
 inline const WindowManager kManagers[] = {
-    {"openbox", "openbox --sm-disable", "Openbox", false},
-    {"jwm", "jwm", "JWM", true},
+    {"openbox", "openbox --sm-disable", "Openbox", false, false},
+    {"jwm", "jwm", "JWM", true, true},
 };
 
 // The value of property `name` of window `id` as xprop prints it after
@@ -126,12 +129,8 @@ protected:
             execl("/bin/sh", "sh", "-c", (std::string("exec ") + wm.Command).c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        bool started = false;
-        for (int i = 0; i < 100 && !started; ++i) {
-            std::this_thread::sleep_for(100ms);
-            started = ManagerName().find(wm.Ident) != std::string::npos;
-        }
-        ASSERT_TRUE(started) << wm.Name << " did not start";
+        ASSERT_TRUE(WaitFor([&] { return ManagerName().find(wm.Ident) != std::string::npos; }))
+            << wm.Name << " did not start";
         // It names itself a moment before it manages windows, and a window
         // mapped in that moment is lost: a probe is shown until it is framed.
         GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -139,10 +138,10 @@ protected:
         const std::string id = std::to_string(GDK_WINDOW_XID(probe->window));
         bool managing = false;
         for (int i = 0; i < 10 && !managing; ++i) {
-            managing = SettleUntil([&] { return WmState(id) == "Normal"; }, 2000);
+            managing = SettleUntil([&] { return WmState(id) == "Normal"; }, 5000);
             if (!managing) {
                 gtk_widget_hide(probe);
-                gtkloop::Settle(100);
+                Drain();
                 gtk_widget_show(probe);
             }
         }
@@ -157,7 +156,7 @@ protected:
             kill(wm_, SIGTERM);
             waitpid(wm_, nullptr, 0);
             // The next one starts on a screen that this one has let go.
-            for (int i = 0; i < 100 && !ManagerName().empty(); ++i) std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(WaitFor([] { return ManagerName().empty(); })) << GetParam().Name << " held the screen";
         }
         ProgramOnScreen::TearDown();
     }

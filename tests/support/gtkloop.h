@@ -1,7 +1,7 @@
 #pragma once
-// For display tests that run the GTK peers in the test's own process (under
-// xvfb-run): handling messages while the X server and GTK settle, and
-// actions run from inside a modal loop.
+// For display tests that run the GTK peers in the test's own process (on the
+// X server ctest gives the test program): handling messages until what the
+// test waits for has come, and actions run from inside a modal loop.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/fresh_folder.h"
+#include "tests/support/wait.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/gtk/gtkpeers.h"
@@ -34,7 +35,7 @@ public:
         ASSERT_FALSE(dataHome_.empty());
         setenv("XDG_DATA_HOME", (dataHome_ / "share").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dataHome_ / "config").c_str(), 1);
-        ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run";
+        ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "no display: run it through ctest (or tests/with_xvfb)";
     }
     void TearDown() override {
         ui::Application.DestroyForms();
@@ -53,23 +54,48 @@ inline GtkWidget* W(ui::TComponent& c) {
     return p ? p->Widget() : nullptr;
 }
 
-// Handles messages for a while, so that the X server and GTK settle.
+// Handles everything the X server has sent this process so far, and what
+// that brings in turn, until nothing more is pending. Input sent through
+// xdotool has reached the server by the time xdotool ends (it closes its
+// connection only after a round trip) and is delivered at once; so after
+// Drain its effect on the controls is there, however busy the machine. What
+// GTK or the program does later, on a timer (a hint, the next refresh of a
+// picture) or at the word of another program (a window manager), is waited
+// for with SettleUntil.
+inline void Drain() {
+    GdkDisplay* d = gdk_display_get_default();
+    for (int round = 0; round < 100; ++round) {
+        if (d) gdk_display_sync(d);
+        if (!gtk_events_pending()) break;
+        ui::Application.ProcessMessages();
+    }
+    ui::Application.ProcessMessages();
+}
+
+// Handles messages until `done` holds, for at most `ms`; whether it held.
+// The last look comes after a Drain begun once the time was up: what a timer
+// of GTK's or the program's due within `ms` does has been done by then,
+// however late a busy machine ran it. So `ms` may also bound the wait for
+// something that must not come (a hint), counted from what would start it.
+inline bool SettleUntil(const std::function<bool()>& done, int ms = int(testsupport::kPatience * 1000)) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const bool last = std::chrono::steady_clock::now() >= end;
+        Drain();
+        if (done()) return true;
+        if (last) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Drain, then messages for `ms` more: a time that proves nothing on a busy
+// machine. Wait for a condition with SettleUntil instead.
 inline void Settle(int ms = 200) {
+    Drain();
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         ui::Application.ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Handles messages until `done` holds, for at most `ms`; whether it held.
-inline bool SettleUntil(const std::function<bool()>& done, int ms = 10000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        ui::Application.ProcessMessages();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 

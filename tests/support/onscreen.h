@@ -1,8 +1,13 @@
-// The real program on a display (under xvfb-run), for tests that drive it as
-// a person does (xdotool's XTest clicks and typing) and look at what it
-// shows: a copy of it runs in a fresh folder, where it keeps its settings
-// file; its windows are found and photographed. Pictures go under
-// <build>/test-pictures/.
+// The real program on a display (the X server ctest gives the test program),
+// for tests that drive it as a person does (xdotool's XTest clicks and
+// typing) and look at what it shows: a copy of it runs in a fresh folder,
+// where it keeps its settings file; its windows are found and photographed.
+// Pictures go to the run's pictures folder (picturetest::PictureFolder).
+//
+// The program runs in a process of its own, so nothing tells when it has
+// handled what was sent to it: a test waits for what it needs to see (a
+// window, a menu open or closed, a picture drawn, the program ended), and
+// sends the next input only then.
 #pragma once
 
 #include <fcntl.h>
@@ -13,14 +18,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/file_contents.h"
 #include "tests/support/fresh_folder.h"
+#include "tests/support/pictures.h"
 #include "tests/support/program_copy.h"
+#include "tests/support/wait.h"
 #include "ui/canvas.h"
 
 namespace onscreen {
@@ -29,17 +38,41 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using testsupport::FileText;
+using testsupport::WaitFor;
+
+// The visible windows of process `pid` whose title matches the regular
+// expression `title` (every one for ""). (xdotool matches the title or the
+// process unless told --all.)
+inline std::vector<std::string> WindowsOf(pid_t pid, const std::string& title = "") {
+    std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
+                                 title + "' 2>/dev/null"));
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;) found.push_back(id);
+    return found;
+}
+
+// Whether process `pid` shows a menu or a drop-down list: a window without a
+// title of its own (GTK names those after the program), of the kind a menu
+// is, not a hint.
+inline bool MenuShown(pid_t pid) {
+    for (const std::string& id : WindowsOf(pid, "^vardelo$")) {
+        const std::string type = Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE 2>/dev/null");
+        for (const char* kind : {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                 "_NET_WM_WINDOW_TYPE_COMBO"})
+            if (type.find(kind) != std::string::npos) return true;
+    }
+    return false;
+}
 
 // A test with the program on the screen: its copy in a folder of its own,
 // started by Launch and killed at the end if it still runs.
 class ProgramOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run it through ctest (or tests/with_xvfb)";
         dir_ = CopyOfProgram("vardelo-gui");
         ASSERT_FALSE(dir_.empty());
-        pictures_ = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
-        std::filesystem::create_directories(pictures_);
+        pictures_ = picturetest::PictureFolder();
     }
 
     void TearDown() override { CleanUp(pid_, dir_); }
@@ -50,49 +83,78 @@ protected:
         ASSERT_GT(pid_, 0);
     }
 
-    // The id of the program's visible window whose title matches the
-    // regular expression `title`, waiting up to 15 s; empty if none.
-    // (xdotool matches the title or the process unless told --all.)
+    // The program's visible windows whose title matches `title`.
+    std::vector<std::string> Windows(const std::string& title = "") const { return WindowsOf(pid_, title); }
+
+    // The id of the program's visible window whose title matches `title`,
+    // once there is one; empty if none came.
     std::string WaitForWindow(const std::string& title = "^Vardelo Sorvanti$") {
-        for (int i = 0; i < 150; ++i) {
-            std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                         " --name '" + title + "' 2>/dev/null"));
-            std::string id;
-            if (ids >> id) return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
+        std::string id;
+        WaitFor([&] {
+            const std::vector<std::string> w = Windows(title);
+            if (!w.empty()) id = w.front();
+            return !id.empty();
+        });
+        return id;
     }
 
-    // Waits up to 15 s for the program to end; its exit status, or -1.
+    // Whether one of the program's menus or drop-down lists is open.
+    bool PopUpShown() const { return MenuShown(pid_); }
+    bool WaitForPopUp() const { return WaitFor([&] { return PopUpShown(); }); }
+    bool WaitForNoPopUp() const { return WaitFor([&] { return !PopUpShown(); }); }
+
+    // Waits for the program to end; its exit status, or -1.
     int WaitForExit() {
-        for (int i = 0; i < 150; ++i) {
+        int code = -1;
+        WaitFor([&] {
             int st = 0;
-            if (waitpid(pid_, &st, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
+            if (waitpid(pid_, &st, WNOHANG) != pid_) return false;
+            pid_ = -1;
+            code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            return true;
+        });
+        return code;
     }
 
     // What the screen shows of window `id` ("root" for the whole screen),
-    // kept as test-pictures/<name>.png.
+    // kept as <name>.png.
     ui::TBitmap Photograph(const std::string& id, const std::string& name) {
-        const std::filesystem::path png = pictures_ / (name + ".png");
-        std::filesystem::remove(png);
-        int rc = -1;
-        Shell("import -window " + id + " " + png.string() + " 2>&1", &rc);
         ui::TBitmap shot;
-        EXPECT_EQ(rc, 0) << name;
-        EXPECT_TRUE(shot.LoadFromPng(png.string())) << name;
+        std::string why;
+        EXPECT_TRUE(Shot(id, name, shot, why)) << name << ": " << why;
+        return shot;
+    }
+
+    // Photographs window `id` until the picture shows what `drawn` looks
+    // for; the last picture (which the test then judges) when it never did.
+    ui::TBitmap PhotographWhen(const std::string& id, const std::string& name,
+                               const std::function<bool(const ui::TBitmap&)>& drawn) {
+        ui::TBitmap shot;
+        std::string why;
+        bool taken = false;
+        WaitFor([&] {
+            taken = Shot(id, name, shot, why);
+            return taken && drawn(shot);
+        });
+        EXPECT_TRUE(taken) << name << ": " << why;
         return shot;
     }
 
     std::filesystem::path dir_;
     std::filesystem::path pictures_;
     pid_t pid_ = -1;
+
+private:
+    bool Shot(const std::string& id, const std::string& name, ui::TBitmap& shot, std::string& why) {
+        const std::filesystem::path png = pictures_ / (name + ".png");
+        std::error_code ec;
+        std::filesystem::remove(png, ec);
+        int rc = -1;
+        why = Shell("import -window " + id + " " + png.string() + " 2>&1", &rc);
+        if (rc != 0) return false;
+        why = "cannot read " + png.string();
+        return shot.LoadFromPng(png.string());
+    }
 };
 
 }  // namespace onscreen

@@ -1,9 +1,12 @@
 #pragma once
 // Pixel readers shared by the picture tests, and where their pictures go for a
-// person to look at: <build>/test-pictures/<prefix>-<name>.png.
+// person to look at: <build>/test-pictures/<prefix>-<name>.png, and for a
+// display test program, which ctest runs through with_xvfb, the folder of its
+// run (kept as <build>/test-pictures/<area>/ once it ends).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,10 +14,19 @@
 
 namespace picturetest {
 
+// The folder for this run's pictures, made when missing: the one with_xvfb
+// made for the run (VARDELO_TEST_PICTURES), else <build>/test-pictures.
+inline std::filesystem::path PictureFolder() {
+    const char* run = std::getenv("VARDELO_TEST_PICTURES");
+    const std::filesystem::path dir =
+        run && *run ? std::filesystem::path(run) : std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
 inline std::string PicturePath(const std::string& prefix, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VARDELO_BUILD_DIR) / "test-pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / (prefix + "-" + name + ".png")).string();
+    return (PictureFolder() / (prefix + "-" + name + ".png")).string();
 }
 
 inline void SavePicture(const ui::TBitmap& b, const std::string& prefix, const std::string& name) {

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdio.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -16,21 +15,11 @@ extern char** environ;
 #include <string>
 
 #include "tests/support/fresh_folder.h"
+#include "tests/support/shell.h"
 
 namespace onscreen {
 
-// Runs a shell command and returns what it printed; exit status in *status.
-inline std::string Shell(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+using testsupport::Shell;
 
 // A new temporary folder "<prefix>-XXXXXX" holding a copy of the program,
 // which keeps its settings beside itself; empty when it cannot be made.
