@@ -432,7 +432,11 @@ TModalResult TApplication::MessageBox(const std::string& text, const std::string
     return RequireInteraction("the message \"" + text + "\"").Message(r);
 }
 
-int64_t TApplication::ClockMs() const { return rt::MonotonicMs() + clockOffset_; }
+int64_t TApplication::ClockMs() const { return (clockHeldAt_ < 0 ? rt::MonotonicMs() : clockHeldAt_) + clockOffset_; }
+
+void TApplication::HoldClockForTesting() {
+    if (clockHeldAt_ < 0) clockHeldAt_ = rt::MonotonicMs();
+}
 
 void TApplication::ResetForTesting() {
     SetDialogFolder({});
@@ -440,6 +444,7 @@ void TApplication::ResetForTesting() {
     terminationHandling_ = false;
     queue_.clear();
     clockOffset_ = 0;
+    clockHeldAt_ = -1;
     SetMainForm(nullptr);
     FreeReleased();
     for (TTimer* t : timers_) t->DueMs = ClockMs() + t->Interval();

@@ -213,8 +213,12 @@ public:
     // The timers' clock: monotonic milliseconds, moved on by tests.
     int64_t ClockMs() const;
     void AdvanceClockForTesting(int64_t ms) { clockOffset_ += ms; }
+    // Stops the clock where it stands, so that it moves only as a test moves
+    // it: a test that tells 249 ms from 250 ms cannot have the machine's own
+    // time slip in between.
+    void HoldClockForTesting();
     // Back to the state of a fresh program (for tests): no main form, not
-    // terminated, no queued calls, the clock unshifted.
+    // terminated, no queued calls, the clock running and unshifted.
     void ResetForTesting();
 
     // Frees every form the application owns (the program does this after
@@ -242,6 +246,7 @@ private:
     std::vector<TForm*> released_;
     std::vector<TTimer*> timers_;
     int64_t clockOffset_ = 0;
+    int64_t clockHeldAt_ = -1;  // the monotonic time the clock stands at; -1: running
     bool errorBoxOpen_ = false;
     int handlerDepth_ = 0;
     THandlerWatch* watch_ = nullptr;

@@ -333,6 +333,7 @@ TEST_F(BrowseTest, BackFromAShortPageGoesTwoPagesBackFromItsEnd) {
 }
 
 TEST_F(BrowseTest, PressAndHoldRepeatsTheMoveEvery250Milliseconds) {
+    ui::Application.HoldClockForTesting();
     Open(MakeRecording("run", 55));
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_FALSE(Form1->Timer2->Enabled());

@@ -13,6 +13,7 @@ namespace {
 class Timers : public ui::testing::UiTest {};
 
 TEST_F(Timers, FireWhenDueAndOnlyWhileEnabled) {
+    Application.HoldClockForTesting();
     TTimer t(nullptr);
     t.SetEnabled(false);
     t.SetInterval(250);
