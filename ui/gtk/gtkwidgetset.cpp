@@ -104,6 +104,20 @@ GdkFilterReturn ForgetKeysLetGoElsewhere(GdkXEvent* xevent, GdkEvent*, gpointer)
         if (!Down(keys, code)) g_held.held[code] = false;
     return GDK_FILTER_CONTINUE;
 }
+}  // namespace
+
+void StartHoldingBackKeys() {
+    g_held.snooper = gtk_key_snooper_install(HoldBackKeys, nullptr);
+    gdk_window_add_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
+}
+
+void StopHoldingBackKeys() {
+    if (g_held.snooper) gtk_key_snooper_remove(g_held.snooper);
+    gdk_window_remove_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
+    g_held = {};
+}
+
+namespace {
 
 // Xlib calls this wherever it finds the display gone, and ends the process
 // when it returns. The program closes without windows (the application cuts
@@ -125,6 +139,24 @@ int DisplayGone(Display* d) {
 void DisplayGoneExit(Display*, void*) {}
 }  // namespace
 
+void CatchDisplayLoss() {
+    // In place of GDK's, which prints and exits at once.
+    XSetIOErrorHandler(DisplayGone);
+    XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), DisplayGoneExit, nullptr);
+    // A write to a connection the server has dropped (the pictures' own, or
+    // the toolkit's before it has read the loss) raises SIGPIPE, which would
+    // end the process before Xlib reports the loss to DisplayGone. Caught,
+    // the write fails instead. A handler, not SIG_IGN, which programs
+    // started from here would inherit.
+    struct sigaction action {};
+    if (::sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
+        action.sa_handler = +[](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &action, nullptr);
+    }
+}
+
 GtkWidgetSet& WS() { return *g_ws; }
 
 // The main loop's own timeouts count whole milliseconds (a deadline is
@@ -144,13 +176,7 @@ GtkWidgetSet::GtkWidgetSet() = default;
 
 GtkWidgetSet::~GtkWidgetSet() {
     if (cursor_) gdk_cursor_unref(cursor_);
-    if (deadline_) {
-        const int fd = deadline_->fd;
-        GSource* s = &deadline_->base;
-        g_source_destroy(s);
-        g_source_unref(s);
-        ::close(fd);
-    }
+    FreeDeadlineSource();
 }
 
 std::unique_ptr<TPeer> GtkWidgetSet::CreatePeer(TComponent& component) { return CreateGtkPeer(component); }
@@ -212,6 +238,16 @@ void GtkWidgetSet::EnsureDeadlineSource() {
         g_source_set_can_recurse(s, TRUE);
         g_source_attach(s, nullptr);
     }
+}
+
+void GtkWidgetSet::FreeDeadlineSource() {
+    if (!deadline_) return;
+    const int fd = deadline_->fd;
+    GSource* s = &deadline_->base;
+    g_source_destroy(s);
+    g_source_unref(s);
+    ::close(fd);
+    deadline_ = nullptr;
 }
 
 void GtkWidgetSet::ArmDeadline(int64_t deadlineUs) {
@@ -615,23 +651,8 @@ std::string DisplayName() {
 bool Install(int* argc, char*** argv) {
     if (g_ws) return true;
     if (!gtk_init_check(argc, argv)) return false;
-    // In place of GDK's, which prints and exits at once.
-    XSetIOErrorHandler(DisplayGone);
-    XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), DisplayGoneExit, nullptr);
-    // A write to a connection the server has dropped (the pictures' own, or
-    // the toolkit's before it has read the loss) raises SIGPIPE, which would
-    // end the process before Xlib reports the loss to DisplayGone. Caught,
-    // the write fails instead. A handler, not SIG_IGN, which programs
-    // started from here would inherit.
-    struct sigaction action {};
-    if (::sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
-        action.sa_handler = +[](int) {};
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGPIPE, &action, nullptr);
-    }
-    g_held.snooper = gtk_key_snooper_install(HoldBackKeys, nullptr);
-    gdk_window_add_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
+    CatchDisplayLoss();
+    StartHoldingBackKeys();
     g_object_set(gtk_settings_get_default(), "gtk-button-images", TRUE, "gtk-menu-images", TRUE, nullptr);
     // The file dialogs keep the list of recently used files in the user's
     // data folder, and GTK 2 warns on the terminal, instead of making the
@@ -652,9 +673,7 @@ void Uninstall() {
     if (!g_ws) return;
     for (guint id : g_signalSources) g_source_remove(id);
     g_signalSources.clear();
-    if (g_held.snooper) gtk_key_snooper_remove(g_held.snooper);
-    gdk_window_remove_filter(nullptr, ForgetKeysLetGoElsewhere, nullptr);
-    g_held = {};
+    StopHoldingBackKeys();
     if (WidgetSet() == g_ws) SetWidgetSet(nullptr);
     if (Interaction() == g_ws) SetInteraction(nullptr);
     delete g_ws;

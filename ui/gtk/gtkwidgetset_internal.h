@@ -58,6 +58,7 @@ private:
     // `deadlineUs`, to the microsecond.
     void EnsureDeadlineSource();
     void ArmDeadline(int64_t deadlineUs);
+    void FreeDeadlineSource();
 
     std::unique_ptr<PictureLink> pictures_;
     bool picturesTried_ = false;
@@ -69,5 +70,14 @@ private:
 };
 
 GtkWidgetSet& WS();
+
+// Installs what ends the process when the display goes away (see Install).
+void CatchDisplayLoss();
+
+// The key snooper that keeps a key down when a message box, dialog or modal
+// window appears from reaching any window until it is let go; installed with
+// the widget set and removed with it.
+void StartHoldingBackKeys();
+void StopHoldingBackKeys();
 
 }  // namespace ui::gtk
