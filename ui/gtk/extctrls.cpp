@@ -89,17 +89,12 @@ void ImagePeer::Release(guint button, TShiftState s, int x, int y) {
     Deliver([=] { img->MouseUp(b, s, x, y); });
 }
 
-namespace {
-
-// Whether the raster can go to the window as it is: a 24-bit true-colour
-// visual laid out as the raster's words (0x00RRGGBB).
 bool TakesRaster(GtkWidget* w) {
     GdkVisual* v = gdk_drawable_get_visual(w->window);
     return v && v->type == GDK_VISUAL_TRUE_COLOR && v->depth == 24 && v->red_mask == 0xFF0000 &&
            v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
 }
 
-// The region's rectangles within the raster, none empty.
 std::vector<GdkRectangle> RasterRectangles(const GdkRegion* region, const TBitmap& b) {
     GdkRectangle* rects = nullptr;
     gint n = 0;
@@ -114,6 +109,8 @@ std::vector<GdkRectangle> RasterRectangles(const GdkRegion* region, const TBitma
     g_free(rects);
     return within;
 }
+
+namespace {
 
 // Puts the exposed part of an opaque picture on the window as it is: the
 // raster is already in the layout of a 24-bit true-colour screen, so the

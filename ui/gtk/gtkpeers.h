@@ -257,6 +257,12 @@ private:
     GtkWidget* fixed_ = nullptr;
 };
 
+// Whether the raster can go to the window as it is: a 24-bit true-colour
+// visual laid out as the raster's words (0x00RRGGBB).
+bool TakesRaster(GtkWidget* w);
+// The region's rectangles within the raster, none empty.
+std::vector<GdkRectangle> RasterRectangles(const GdkRegion* region, const TBitmap& b);
+
 // A connection of its own to the X server, that only puts pictures on the
 // images' windows. Nothing arrives on it (no events are asked for, and no
 // request has a reply), so sending a picture costs one write and no read;
