@@ -7,6 +7,7 @@
 
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset_internal.h"
+#include "ui/gtk/picturelink.h"
 
 namespace ui::gtk {
 

@@ -8,6 +8,7 @@
 
 #include "ui/gtk/gtkpeers.h"
 #include "ui/gtk/gtkwidgetset_internal.h"
+#include "ui/gtk/picturelink.h"
 
 // After the class library's headers, whose names Xlib's macros would take.
 #include <X11/Xlib.h>
