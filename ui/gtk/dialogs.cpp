@@ -1,3 +1,6 @@
+// The message boxes and the colour dialog (their class-library side is
+// ui/dialogs.cpp; the file dialogs are filechooser.cpp).
+
 #include <algorithm>
 
 #include "ui/gtk/gtkpeers.h"

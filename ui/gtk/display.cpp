@@ -1,3 +1,5 @@
+// The display: its name, and the end of the process when it goes away.
+
 #include "ui/gtk/gtkwidgetset.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// The open and save dialogs, through GTK's file chooser.
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>

@@ -1,3 +1,6 @@
+// The widget set object: the peers' maker, the screen's size, the cursor and
+// the clipboard's pictures; Install and Uninstall.
+
 #include "ui/gtk/gtkwidgetset.h"
 
 #include <glib-unix.h>

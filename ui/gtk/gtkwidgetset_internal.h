@@ -1,5 +1,9 @@
 #pragma once
-// The GTK widget set object (internal to this folder).
+// The GTK widget set object (internal to this folder). Its parts stand in a
+// file each: the object, Install and Uninstall in gtkwidgetset.cpp; the waits
+// and the pictures' refresh in mainloop.cpp; the modal runs and the keys
+// held back in modal.cpp; message boxes and the colour dialog in dialogs.cpp;
+// the file dialogs in filechooser.cpp; the lost display in display.cpp.
 
 #include <memory>
 #include <vector>

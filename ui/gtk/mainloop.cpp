@@ -1,3 +1,6 @@
+// The main loop's waits, to a deadline kept to the microsecond, and the
+// pictures' refresh, whose beat also ends a wait.
+
 #include <sys/timerfd.h>
 #include <unistd.h>
 

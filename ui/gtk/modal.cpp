@@ -1,3 +1,6 @@
+// Modal runs, of a modal form and of a GTK dialog: the window they stand
+// over, and the keys down as they begin, held back.
+
 #include <array>
 #include <bitset>
 

@@ -1,3 +1,5 @@
+// Pictures to the images' windows over an X connection of their own.
+
 #include "ui/gtk/picturelink.h"
 
 #include <xcb/xcb.h>

@@ -1,4 +1,7 @@
 #pragma once
+// Pictures to the images' windows over an X connection of their own
+// (internal to this folder). The image peer (extctrls.cpp) puts them through
+// Xlib where this connection cannot serve.
 
 #include <cstdint>
 #include <memory>
