@@ -1,5 +1,7 @@
 // The open and save dialogs, through GTK's file chooser.
 
+#include "ui/gtk/filechooser.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +71,14 @@ void AnswerAtOnceWhenActivated(GtkWidget* button) {
 
 }  // namespace
 
+GtkTreeView* FileList(GtkWidget* chooser) {
+    std::vector<GtkWidget*> lists;
+    Collect(chooser, +[](GtkWidget* w) -> bool {
+        return GTK_IS_TREE_VIEW(w) && gtk_tree_view_get_column(GTK_TREE_VIEW(w), 1);
+    }, lists);
+    return lists.empty() ? nullptr : GTK_TREE_VIEW(lists.front());
+}
+
 bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     std::string title = !dialog.Title.empty() ? dialog.Title : save ? "Save" : "Open";
     GtkWidget* d = gtk_file_chooser_dialog_new(title.c_str(), nullptr,
@@ -109,14 +119,8 @@ bool GtkWidgetSet::ChooseFile(TOpenDialog& dialog, bool save) {
     // name unselected with the caret before it): a typed name replaces it,
     // and gets the default extension only when it has none of its own.
     g_signal_connect_after(d, "map", CB(SelectNamesWhole), nullptr);
-    // The list of files, with its name, size and date columns (the places
-    // beside it have one column).
-    std::vector<GtkWidget*> lists;
-    Collect(d, +[](GtkWidget* w) -> bool {
-        return GTK_IS_TREE_VIEW(w) && gtk_tree_view_get_column(GTK_TREE_VIEW(w), 1);
-    }, lists);
-    for (GtkWidget* list : lists)
-        g_signal_connect_after(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), "changed",
+    if (GtkTreeView* list = FileList(d))
+        g_signal_connect_after(gtk_tree_view_get_selection(list), "changed",
                                CB(+[](GtkTreeSelection*, gpointer dialog) { SelectNamesWhole(GTK_WIDGET(dialog)); }),
                                d);
     const fs::path name(dialog.FileName);
