@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "forms/frame.h"
 #include "tests/gui/display.h"
 #include "tests/support/fresh_folder.h"
+#include "ui/gtk/filechooser.h"
 #include "ui/testing.h"
 #include "ui/ui.h"
 #include "workstation/dlgcalibr.h"
@@ -554,19 +554,6 @@ TEST_F(FileDialogs, ANameTypedOverTheLocationOfAChosenFileReplacesIt) {
 // file.
 TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
     for (const char* name : {"a.dat", "b.dat"}) std::ofstream(dir_ / name) << "x";
-    // The list of files: the dialog's tree view with more than one column.
-    auto fileList = [](GtkWidget* w) {
-        GtkTreeView* found = nullptr;
-        std::function<void(GtkWidget*)> look = [&](GtkWidget* c) {
-            if (GTK_IS_TREE_VIEW(c) && gtk_tree_view_get_column(GTK_TREE_VIEW(c), 1)) found = GTK_TREE_VIEW(c);
-            if (GTK_IS_CONTAINER(c))
-                gtk_container_forall(GTK_CONTAINER(c), +[](GtkWidget* x, gpointer f) {
-                    (*static_cast<std::function<void(GtkWidget*)>*>(f))(x);
-                }, &look);
-        };
-        look(w);
-        return found;
-    };
     for (bool doubleClick : {true, false}) {
         SCOPED_TRACE(doubleClick ? "double-click" : "typed name and Return");
         TOpenDialog open(nullptr);
@@ -578,7 +565,7 @@ TEST_F(FileDialogs, ADoubleClickOrReturnAnswersOnceWithTheFile) {
             g_signal_connect(fc, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
                              &answers);
             if (doubleClick) {
-                GtkTreeView* list = fileList(GTK_WIDGET(fc));
+                GtkTreeView* list = ui::gtk::FileList(GTK_WIDGET(fc));
                 ASSERT_NE(list, nullptr);
                 // b.dat, the second row.
                 GtkTreePath* path = gtk_tree_path_new_from_indices(1, -1);

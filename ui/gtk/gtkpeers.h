@@ -9,9 +9,9 @@
 #include "ui/peer.h"
 #include "ui/ui.h"
 
-struct xcb_connection_t;  // <xcb/xcb.h>
-
 namespace ui::gtk {
+
+class PictureLink;
 
 // GTK's mnemonic form of a caption: "&ОК" -> "_ОК", "&&" -> "&", "_" -> "__".
 std::string Mnemonic(const std::string& caption);
@@ -255,35 +255,6 @@ private:
     GtkWidget* vbox_ = nullptr;
     GtkWidget* menubar_ = nullptr;
     GtkWidget* fixed_ = nullptr;
-};
-
-// A connection of its own to the X server, that only puts pictures on the
-// images' windows. Nothing arrives on it (no events are asked for, and no
-// request has a reply), so sending a picture costs one write and no read;
-// through the toolkit's connection every flush also reads it for events,
-// which in a recording finds none ten times out of ten.
-class PictureLink {
-public:
-    // Opens it on the display the toolkit uses; nullptr where the server's
-    // image format is not the raster's (24-bit true colour, 32 bits a pixel,
-    // this machine's byte order) or no connection can be had.
-    static std::unique_ptr<PictureLink> Open();
-    ~PictureLink();
-    PictureLink(const PictureLink&) = delete;
-    PictureLink& operator=(const PictureLink&) = delete;
-    // Puts the region's part of the raster on the widget's window; false,
-    // with nothing put, where the window cannot take the raster as it is.
-    bool Put(GtkWidget* w, const GdkRegion* region, const TBitmap& b);
-    // Sends what was put, in one write.
-    void Send();
-
-private:
-    PictureLink() = default;
-    ::xcb_connection_t* c_ = nullptr;
-    uint32_t gc_ = 0;
-    uint32_t maxBytes_ = 0;  // the longest request the server takes
-    std::vector<uint8_t> rows_;
-    bool pending_ = false;
 };
 
 class ImagePeer : public ControlPeer {

@@ -1,5 +1,9 @@
 #pragma once
-// The GTK widget set object (internal to this folder).
+// The GTK widget set object (internal to this folder). Its parts stand in a
+// file each: the object, Install and Uninstall in gtkwidgetset.cpp; the waits
+// and the pictures' refresh in mainloop.cpp; the modal runs and the keys
+// held back in modal.cpp; message boxes and the colour dialog in dialogs.cpp;
+// the file dialogs in filechooser.cpp; the lost display in display.cpp.
 
 #include <memory>
 #include <vector>
@@ -58,6 +62,7 @@ private:
     // `deadlineUs`, to the microsecond.
     void EnsureDeadlineSource();
     void ArmDeadline(int64_t deadlineUs);
+    void FreeDeadlineSource();
 
     std::unique_ptr<PictureLink> pictures_;
     bool picturesTried_ = false;
@@ -69,5 +74,14 @@ private:
 };
 
 GtkWidgetSet& WS();
+
+// Installs what ends the process when the display goes away (see Install).
+void CatchDisplayLoss();
+
+// The key snooper that keeps a key down when a message box, dialog or modal
+// window appears from reaching any window until it is let go; installed with
+// the widget set and removed with it.
+void StartHoldingBackKeys();
+void StopHoldingBackKeys();
 
 }  // namespace ui::gtk
