@@ -179,8 +179,9 @@ protected:
     }
 
     // The screen as the case wants it, the settings of a new user with its
-    // interval and layout, and the simulated device.
-    void Prepare(const Case& c) {
+    // interval and layout, and the simulated device (with `device`'s
+    // options).
+    void Prepare(const Case& c, std::vector<std::string> device = {}) {
         if (c.openbox) {
             ASSERT_TRUE(g_openbox.Start()) << "openbox did not start";
         } else {
@@ -190,7 +191,8 @@ protected:
                                             << "\nTouchPanelFlag=" << (c.full ? 1 : 0) << "\n";
         if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
         ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
-        ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
+        device.insert(device.end(), {"--link", (dir_ / "ttyS0").string()});
+        ASSERT_TRUE(sim_.Start(device)) << SimDevicePath();
         dpy_ = XOpenDisplay(nullptr);
         ASSERT_NE(dpy_, nullptr);
     }
@@ -232,20 +234,21 @@ protected:
         return {x, y};
     }
 
-    // Watches channel 1's plot as the bound above says; `what` names the
-    // case in the messages and in the picture taken.
-    void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what) {
+    // Watches channel 1's plot as the bound above says, at least `rate`
+    // changes a second; `what` names the case in the messages and in the
+    // picture taken.
+    void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what, double rate = kRate) {
         for (int attempt = 1;; ++attempt) {
             RecordingGrowth samples((dir_ / "live.dat").string());
             const screenchanges::Changes seen = WatchPlot(main, 4.0, attempt == 1 ? 5 : 0);
             const double wait = seen.LongestWaitMs(samples.Stop(), kReadPauseMs);
             std::printf("[ live trace ] %s: %s; a sample waited %.1f ms at most\n", what.c_str(),
                         seen.Summary().c_str(), wait);
-            const bool rate = seen.PerSecond() >= kRate;
-            if (rate && wait <= kLongestWaitMs) return;
-            if (attempt == 1 && rate && wait <= kLoadWaitMs) continue;
+            const bool often = seen.PerSecond() >= rate;
+            if (often && wait <= kLongestWaitMs) return;
+            if (attempt == 1 && often && wait <= kLoadWaitMs) continue;
             Photograph("root", "live-trace-" + what);
-            EXPECT_GE(seen.PerSecond(), kRate) << seen.Summary();
+            EXPECT_GE(seen.PerSecond(), rate) << seen.Summary();
             EXPECT_LE(wait, kLongestWaitMs) << seen.Summary();
             return;
         }
@@ -365,6 +368,23 @@ TEST_F(LiveTrace, MinimisedUnderOpenboxAndShownAgainTheTraceMovesOn) {
     PointerAway();
 
     ExpectTraceAtTheRefreshRate(main, "minimised-and-back");
+}
+
+// A level trace at one sample a refresh: about every other sample moves it
+// on by a pixel, and the others leave the chart's pixels as they were. Such
+// a sample does not stop the refreshes, so the one after it still reaches
+// the screen at the next refresh, not when the exchange wakes the window's
+// thread for samples that waited a quarter of a second.
+TEST_F(LiveTrace, ALevelTraceMovesOnAtEachRefreshThoughASampleChangesNoPixel) {
+    const Case c{30, false, false};
+    std::ofstream(dir_ / "level.txt") << "500 500 500 500\n";
+    Prepare(c, {"--script", (dir_ / "level.txt").string()});
+    const std::string main = LaunchMain(c);
+    ASSERT_FALSE(main.empty());
+    StartRecording(main);
+
+    // 498 pixels for the 1000 samples of a sweep, one sample each 30 ms.
+    ExpectTraceAtTheRefreshRate(main, "level-30ms", 12);
 }
 
 }  // namespace
