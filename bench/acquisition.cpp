@@ -437,14 +437,32 @@ int WatchScreen(const Options& o) {
 }
 
 // The X server of $DISPLAY on this machine: the process of an X server whose
-// command line names the display (":N"); 0 where none is found (a display of
-// another machine, a server by another name).
+// command line names the display (":N"), else the one that holds the
+// display's local socket open (a server started with -displayfd, as the
+// tests' with_xvfb starts it, names no display); 0 where none is found (a
+// display of another machine, a server by another name).
 pid_t FindXServer() {
     const char* display = std::getenv("DISPLAY");
     if (!display || display[0] != ':') return 0;
     const std::string name = std::string(display).substr(0, std::string(display).find('.'));
     static const std::set<std::string> servers = {"Xvfb", "Xorg", "X", "Xephyr", "Xvnc", "Xwayland"};
+    // The inodes of the sockets listening at the display's name, in the file
+    // system or in the abstract namespace.
+    std::set<std::string> sockets;
+    {
+        const std::string path = "/tmp/.X11-unix/X" + name.substr(1);
+        std::ifstream unix("/proc/net/unix");
+        std::string line;
+        std::getline(unix, line);  // the heading
+        while (std::getline(unix, line)) {
+            std::istringstream fields(line);
+            std::string num, refs, protocol, flags, type, state, inode, at;
+            if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> at)) continue;
+            if (at == path || at == "@" + path) sockets.insert("socket:[" + inode + "]");
+        }
+    }
     std::error_code ec;
+    pid_t holder = 0;
     for (const auto& entry : fs::directory_iterator("/proc", ec)) {
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -453,8 +471,13 @@ pid_t FindXServer() {
         for (std::string a; std::getline(f, a, '\0');) args.push_back(a);
         if (args.empty() || !servers.count(fs::path(args[0]).filename().string())) continue;
         if (std::find(args.begin() + 1, args.end(), name) != args.end()) return pid_t(std::atoi(pid.c_str()));
+        std::error_code fdError;
+        for (const auto& fd : fs::directory_iterator(entry.path() / "fd", fdError)) {
+            std::error_code linkError;
+            if (sockets.count(fs::read_symlink(fd.path(), linkError).string())) holder = pid_t(std::atoi(pid.c_str()));
+        }
     }
-    return 0;
+    return holder;
 }
 
 // A process's CPU time in seconds, all its threads, as the scheduler counts

@@ -317,6 +317,10 @@ void TApplication::Wake() {
     wakeCond_.notify_all();
 }
 
+void TApplication::KeepRefreshBeat(bool keep) {
+    if (TWidgetSet* ws = WidgetSet()) ws->KeepRefreshBeat(keep);
+}
+
 bool TApplication::Idle() const { return queue_.empty() && released_.empty() && NextTimerDelay() < 0; }
 
 THandlerWatch* TApplication::SetHandlerWatch(THandlerWatch* watch) {

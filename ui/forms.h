@@ -161,6 +161,8 @@ public:
     // once. Another thread may call it (and nothing else of the class
     // library).
     void Wake();
+    // See TWidgetSet::KeepRefreshBeat; nothing without a display.
+    void KeepRefreshBeat(bool keep);
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 

@@ -69,6 +69,11 @@ public:
     virtual void Wake() = 0;
     // Repaints the pictures whose bitmaps changed since they were shown.
     virtual void RefreshPictures() = 0;
+    // While set, the caller keeps drawing into the pictures what comes in
+    // (a recording's samples): the refresh's beat goes on while a picture
+    // is on the screen, also past a refresh that found nothing changed, so
+    // that what is drawn by the next beat is painted then.
+    virtual void KeepRefreshBeat(bool keep) = 0;
     virtual void ScreenSize(int32_t& width, int32_t& height) = 0;
     virtual void SetCursor(TCursor cursor) = 0;
     // Puts the picture on the system clipboard as an image.

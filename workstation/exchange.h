@@ -94,8 +94,9 @@ public:
     // thread ticked and was held.
     static constexpr std::size_t Capacity = 4096;
     // The window's thread takes the samples by itself each time it wakes to
-    // repaint the pictures: about every 30 ms while a trace moves on the
-    // screen, for as long as each of those looks finds samples to draw. The
+    // repaint the pictures: about every 30 ms while a trace is on the
+    // screen, for as long as each of those looks finds samples to draw
+    // (whether or not they moved a pixel). The
     // thread wakes it with the first sample recorded after a look that found
     // none (the traces then move again at once, however long the interval),
     // and, where nothing is repainted (no display, the charts hidden), with

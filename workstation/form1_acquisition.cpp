@@ -170,7 +170,10 @@ void TForm1::StartClick(ui::TObject*) {
     acq::TExchange exchange(std::move(state), t0, [this] { return ExchangeSettings(); });
     struct ExchangeScope {
         TForm1* Form;
-        ~ExchangeScope() { Form->AcqExchange = nullptr; }
+        ~ExchangeScope() {
+            Form->AcqExchange = nullptr;
+            ui::Application.KeepRefreshBeat(false);
+        }
     } scope{this};
     AcqExchange = &exchange;
 
@@ -200,7 +203,12 @@ void TForm1::StartClick(ui::TObject*) {
         const acq::TExchangeFault thread = exchange.Fault();
         std::string fault = thread.DeviceSilent ? MsgDacSilent : thread.WriteError;
         try {
-            for (const acq::TSample& sample : exchange.Take()) Timer1Timer(sample);
+            const std::vector<acq::TSample> samples = exchange.Take();
+            // The refreshes go on at their beat while the looks find
+            // samples; a look that finds none lets them lapse, and the
+            // exchange wakes this loop with the next sample.
+            ui::Application.KeepRefreshBeat(!samples.empty());
+            for (const acq::TSample& sample : samples) Timer1Timer(sample);
         } catch (const ui::ESeamFailure&) {
             throw;
         } catch (const std::exception& e) {

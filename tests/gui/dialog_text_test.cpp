@@ -78,9 +78,9 @@ TEST_F(DialogText, WhatIsTypedAtEveryShowingReplacesWhatTheFocusedBoxKept) {
             TControl* focused = nullptr;
             bool selected = false;
             std::string kept;
-            Later steps(300, [&] {
-                SettleUntil([&] { return gtk_widget_get_mapped(W(d.dlg)); });
-                Settle();
+            bool typing = false;
+            Later steps(10, [&] {
+                typing = SettleUntil([&] { return HasKeyboard(d.dlg); });
                 focused = FocusedControl(d.dlg);
                 selected = FocusTextSelectedWhole(d.dlg);
                 if (focused) kept = focused->Text();
@@ -96,6 +96,7 @@ TEST_F(DialogText, WhatIsTypedAtEveryShowingReplacesWhatTheFocusedBoxKept) {
                 d.dlg.Close();
             });
             d.dlg.ShowModal();
+            ASSERT_TRUE(typing) << "the dialog did not take the keyboard";
             ASSERT_NE(focused, nullptr) << "no edit has the focus";
             EXPECT_TRUE(selected) << focused->Name() << " shown with \"" << kept << "\" not selected whole";
         }
@@ -132,13 +133,14 @@ TEST_F(DialogText, GoToTimeTakesWhatIsTypedOverWhatItKept) {
     };
     for (const auto& s : showings) {
         SCOPED_TRACE(s.name);
-        Later steps(300, [&] {
-            SettleUntil([&] { return gtk_widget_get_mapped(W(dlg)); });
-            Settle();
+        bool typing = false;
+        Later steps(10, [&] {
+            typing = SettleUntil([&] { return HasKeyboard(dlg); });
             s.keys();
             Key("Return");
         });
         EXPECT_EQ(dlg.ShowModal(), mrOk);
+        ASSERT_TRUE(typing) << "the dialog did not take the keyboard";
         EXPECT_EQ(minutes.Text(), s.minutes);
         EXPECT_EQ(seconds.Text(), s.seconds);
     }

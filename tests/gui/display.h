@@ -24,6 +24,7 @@
 namespace display {
 
 using gtkloop::Drain;
+using gtkloop::HasKeyboard;
 using gtkloop::Later;
 using gtkloop::W;
 using gtkloop::Settle;
@@ -61,9 +62,13 @@ inline void ScreenPoint(GtkWidget* w, int x, int y, int& sx, int& sy) {
     sy += y;
 }
 
-// Moves the pointer to a screen position, then handles what came.
+// Moves the pointer to a screen position, then handles what came. (--sync
+// waits for the pointer to move, some 15 s in vain when it stands there
+// already.)
 inline void PointAt(int sx, int sy) {
-    Xdo("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
+    int x = -1, y = -1;
+    gdk_display_get_pointer(gdk_display_get_default(), nullptr, &x, &y, nullptr);
+    if (x != sx || y != sy) Xdo("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
     Drain();
 }
 // The widget's window first stands where the server shows it (what the

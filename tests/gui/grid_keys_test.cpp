@@ -105,8 +105,10 @@ void Take(TStringGrid& g, const Step& s) {
         int sx = 0, sy = 0;
         CellPoint(g, Column(g, s.col), s.row, sx, sy);
         PointAt(sx, sy);
+        // The pause between the two clicks is a person's pace, well within
+        // the time that makes them a double-click.
         Xdo("click --repeat 2 --delay 80 1");
-        Settle(150);
+        Drain();
         break;
     }
     case Step::Press: Key(s.text); break;
@@ -155,8 +157,9 @@ TEST_F(GridKeys, WhatIsTypedLandsInTheCellThatShowsTheFocus) {
             int col = Column(g, c.col), row = c.row;
             if (col >= g.ColCount()) col = 1, row += 1;
             std::pair<int, int> focus{-2, -2};
-            Later steps(300, [&] {
-                Settle();
+            bool typing = false;
+            Later steps(10, [&] {
+                typing = SettleUntil([&] { return HasKeyboard(t.dlg); });
                 for (const Step& s : c.steps) Take(g, s);
                 focus = FocusCell(g);
                 Type("77");
@@ -164,6 +167,7 @@ TEST_F(GridKeys, WhatIsTypedLandsInTheCellThatShowsTheFocus) {
                 t.dlg.Close();
             });
             t.dlg.ShowModal();
+            ASSERT_TRUE(typing) << "the dialog did not take the keyboard";
             EXPECT_EQ(focus, std::make_pair(col, row)) << "the focus after the steps";
             std::string expected;
             Cells want = before;
@@ -200,8 +204,9 @@ TEST_F(GridKeys, TheFocusComingIntoAGridRestsOnACellThatTakesTyping) {
         const Cells before = AllCells(g);
         bool reached = true;
         std::pair<int, int> focus{-2, -2};
-        Later steps(300, [&] {
-            Settle();
+        bool typing = false;
+        Later steps(10, [&] {
+            typing = SettleUntil([&] { return HasKeyboard(c.dlg); });
             if (c.before) ClickOn(W(*c.before));
             for (int i = 0; i < 4 && !GridHasFocus(g); ++i) Key("Tab");
             reached = GridHasFocus(g);
@@ -211,6 +216,7 @@ TEST_F(GridKeys, TheFocusComingIntoAGridRestsOnACellThatTakesTyping) {
             c.dlg.Close();
         });
         c.dlg.ShowModal();
+        ASSERT_TRUE(typing) << "the dialog did not take the keyboard";
         ASSERT_TRUE(reached) << "Tab did not reach the grid";
         EXPECT_EQ(focus, std::make_pair(1, 0));
         EXPECT_EQ(Changes(before, AllCells(g)), "1,0=77 ");

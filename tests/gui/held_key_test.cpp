@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/gui/display.h"
 #include "ui/testing.h"
@@ -51,13 +54,79 @@ private:
     unsigned delay_ = 0, interval_ = 0;
 };
 
-bool MessageBoxShown() {
-    bool shown = false;
+// Counts the presses of keys that reach this process, as the X server sends
+// them and before GTK or the program sees them: a held key's repeats among
+// them, whether the program then answers them or not.
+class Presses {
+public:
+    Presses() { gdk_window_add_filter(nullptr, &Seen, this); }
+    ~Presses() { gdk_window_remove_filter(nullptr, &Seen, this); }
+    Presses(const Presses&) = delete;
+    Presses& operator=(const Presses&) = delete;
+
+    // The presses of the key of `keysym` that reached the top-level window
+    // of `window`.
+    int Of(KeySym keysym, GtkWidget* window) const {
+        if (!window || !window->window) return 0;
+        const unsigned code = XKeysymToKeycode(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keysym);
+        int n = 0;
+        for (const auto& [key, top] : seen_) n += key == code && top == GDK_WINDOW_XID(window->window);
+        return n;
+    }
+
+private:
+    static GdkFilterReturn Seen(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+        const XEvent* e = static_cast<XEvent*>(xevent);
+        if (e->type != KeyPress) return GDK_FILTER_CONTINUE;
+        GdkWindow* w = gdk_window_lookup(e->xkey.window);
+        if (w) static_cast<Presses*>(self)->seen_.emplace_back(e->xkey.keycode, GDK_WINDOW_XID(gdk_window_get_toplevel(w)));
+        return GDK_FILTER_CONTINUE;
+    }
+    std::vector<std::pair<unsigned, XID>> seen_;
+};
+
+// The message box on the screen; nullptr while there is none.
+GtkWidget* MessageBox() {
+    GtkWidget* box = nullptr;
     GList* tops = gtk_window_list_toplevels();
     for (GList* l = tops; l; l = l->next)
-        shown = shown || (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)));
+        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
     g_list_free(tops);
-    return shown;
+    return box;
+}
+
+// Counts the answers a dialog gives while it lives.
+class Answers {
+public:
+    explicit Answers(GtkWidget* dialog) : dialog_(dialog) {
+        g_signal_connect(dialog_, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
+                         &count_);
+    }
+    ~Answers() { g_signal_handlers_disconnect_matched(dialog_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &count_); }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+    int Count() const { return count_; }
+
+private:
+    GtkWidget* dialog_;
+    int count_ = 0;
+};
+
+// How long a key is held, longer than the repeat delay Repeat sets: the hold
+// is what the tests do to the program. The server's repeats may still come
+// late on a busy machine, so a hold goes on until enough of them have
+// reached the window.
+constexpr auto kHold = std::chrono::milliseconds(900);
+constexpr int kRepeats = 5;
+
+// Handles messages while `keysym` is held down since `since`: for kHold at
+// least, and on until `count` presses of it have reached `window`; whether
+// they did.
+bool HoldOn(const Presses& presses, KeySym keysym, GtkWidget* window, std::chrono::steady_clock::time_point since,
+            int count) {
+    return SettleUntil([&] {
+        return std::chrono::steady_clock::now() - since >= kHold && presses.Of(keysym, window) >= count;
+    });
 }
 
 // A modal window with an edit and a default button.
@@ -83,48 +152,62 @@ TEST_F(HeldKeys, ReturnHeldWhenAWindowAppearsAnswersNothingThereANewPressDoes) {
     main.SetBounds(0, 0, 200, 100);
     Application.SetMainForm(&main);
     main.Show();
-    Settle(300);
+    ASSERT_TRUE(SettleUntil([&] { return HasKeyboard(main); })) << "the main window did not take the keyboard";
     for (const bool detectable : {true, false}) {
         SCOPED_TRACE(detectable ? "detectable autorepeat" : "release and press per repeat");
         Repeat repeat(detectable);
+        Presses presses;
 
-        // A message box.
-        bool upWhileHeld = false;
-        Later hold(1200, [&] {
-            upWhileHeld = MessageBoxShown();
+        // A message box. Only the repeats of the held Return reach it: its
+        // first press went to the main window.
+        bool repeated = false, upWhileHeld = false;
+        auto pressed = std::chrono::steady_clock::now();
+        Later hold(10, [&] {
+            GtkWidget* box = nullptr;
+            ASSERT_TRUE(SettleUntil([&] { return (box = MessageBox()) != nullptr; })) << "no message box";
+            Answers answers(box);
+            repeated = HoldOn(presses, XK_Return, box, pressed, kRepeats);
+            upWhileHeld = answers.Count() == 0;
             Xdo("keyup Return");
-            Settle(300);
             Key("Return");
         });
+        pressed = std::chrono::steady_clock::now();
         Xdo("keydown Return");
         EXPECT_EQ(MessageDlg("Replase existing file?", mtWarning, {mbYes, mbNo}), mrYes);
+        hold.timer.SetEnabled(false);
+        EXPECT_TRUE(repeated) << "the server's repeats did not reach the box";
         EXPECT_TRUE(upWhileHeld) << "the repeats answered the box";
         Xdo("keyup Return");
-        Settle(300);
+        Drain();
 
         // A modal window: held Return does not press its default button; a
         // key pressed after it appeared types and repeats, and a new Return
         // presses the button.
         Dialog d;
-        bool shownWhileHeld = false;
-        Later type(1200, [&] {
+        bool repeatedReturn = false, shownWhileHeld = false, repeatedX = false;
+        Later type(10, [&] {
+            repeatedReturn = HoldOn(presses, XK_Return, W(d.form), pressed, kRepeats);
             shownWhileHeld = d.form.Visible() && d.form.ModalResult() == mrNone;
             Xdo("keyup Return");
-            Settle(200);
+            Drain();
             gtk_widget_grab_focus(W(d.edit));
+            const auto x = std::chrono::steady_clock::now();
             Xdo("keydown x");
-            Settle(900);
+            repeatedX = HoldOn(presses, XK_x, W(d.form), x, 1 + kRepeats);
             Xdo("keyup x");
-            Settle(200);
             Key("Return");
         });
+        pressed = std::chrono::steady_clock::now();
         Xdo("keydown Return");
         EXPECT_EQ(d.form.ShowModal(), mrOk);
+        type.timer.SetEnabled(false);
+        EXPECT_TRUE(repeatedReturn) << "the server's repeats of Return did not reach the window";
         EXPECT_TRUE(shownWhileHeld) << "the repeats pressed the default button";
-        EXPECT_GE(d.edit.Text().size(), 5u) << "x held in the edit did not repeat: \"" << d.edit.Text() << "\"";
+        EXPECT_TRUE(repeatedX) << "the server's repeats of x did not reach the window";
+        EXPECT_GE(d.edit.Text().size(), size_t(1 + kRepeats)) << "x held in the edit did not repeat: \"" << d.edit.Text() << "\"";
         EXPECT_EQ(d.edit.Text().find_first_not_of('x'), std::string::npos) << d.edit.Text();
         Xdo("keyup Return x");
-        Settle(300);
+        Drain();
     }
 }
 
@@ -136,8 +219,9 @@ TEST_F(HeldKeys, KeyLetGoInAnotherProgramsWindowAnswersAtItsNextPress) {
     main.SetBounds(0, 0, 200, 100);
     Application.SetMainForm(&main);
     main.Show();
-    Settle(300);
+    ASSERT_TRUE(SettleUntil([&] { return HasKeyboard(main); })) << "the main window did not take the keyboard";
     Repeat repeat(true);
+    Presses presses;
     // The other program: a window of a connection of its own.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
@@ -145,38 +229,40 @@ TEST_F(HeldKeys, KeyLetGoInAnotherProgramsWindowAnswersAtItsNextPress) {
     XMapWindow(other, elsewhere);
     XSync(other, False);
 
-    bool answeredAtOnce = false;
-    Later away(800, [&] {
+    bool repeated = false, unanswered = false, left = false, back = false, answeredAtOnce = false;
+    auto pressed = std::chrono::steady_clock::now();
+    Later away(10, [&] {
         GtkWidget* box = nullptr;
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next)
-            if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-        g_list_free(tops);
-        ASSERT_NE(box, nullptr) << "the repeats answered the box";
+        ASSERT_TRUE(SettleUntil([&] { return (box = MessageBox()) != nullptr; })) << "no message box";
+        Answers answers(box);
+        repeated = HoldOn(presses, XK_Return, box, pressed, kRepeats);
+        unanswered = answers.Count() == 0;
         XSetInputFocus(other, elsewhere, RevertToParent, CurrentTime);
         XSync(other, False);
-        Settle(200);
+        left = SettleUntil([&] { return !gtk_window_is_active(GTK_WINDOW(box)); });
         Xdo("keyup Return");
-        Settle(200);
         XSetInputFocus(other, GDK_WINDOW_XID(box->window), RevertToParent, CurrentTime);
         XSync(other, False);
-        Settle(300);
-        // The box is hidden only once this returns; its answer is seen here.
-        int answers = 0;
-        g_signal_connect(box, "response", CB(+[](GtkDialog*, gint, gpointer n) { ++*static_cast<int*>(n); }),
-                         &answers);
+        back = SettleUntil([&] { return gtk_window_is_active(GTK_WINDOW(box)); });
+        // Key returns once the press has been handled; the box is hidden
+        // only once this returns, and its answer is counted here.
         Key("Return");
-        answeredAtOnce = SettleUntil([&] { return answers > 0; }, 2000);
+        answeredAtOnce = answers.Count() > 0;
         if (!answeredAtOnce) Key("Return");
-        g_signal_handlers_disconnect_matched(box, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &answers);
     });
+    pressed = std::chrono::steady_clock::now();
     Xdo("keydown Return");
     EXPECT_EQ(MessageDlg("Replase existing file?", mtWarning, {mbYes, mbNo}), mrYes);
+    away.timer.SetEnabled(false);
+    EXPECT_TRUE(repeated) << "the server's repeats did not reach the box";
+    EXPECT_TRUE(unanswered) << "the repeats answered the box";
+    EXPECT_TRUE(left) << "the other program's window did not take the focus";
+    EXPECT_TRUE(back) << "the box did not get the focus back";
     EXPECT_TRUE(answeredAtOnce) << "the first press after the focus came back was taken for a repeat";
     Xdo("keyup Return");
     XDestroyWindow(other, elsewhere);
     XCloseDisplay(other);
-    Settle(300);
+    Drain();
 }
 
 }  // namespace

@@ -36,34 +36,38 @@ TEST_F(MessageBoxes, BoxHoldsItsCaptionBesideTheFrameButtonsAndItsWholeText) {
           "time; it is completed when it is opened."}) {
         SCOPED_TRACE(text);
         bool seen = false;
-        Later look(300, [&] {
-            GList* tops = gtk_window_list_toplevels();
-            for (GList* l = tops; l; l = l->next) {
-                if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data))) continue;
-                GtkWidget* box = GTK_WIDGET(l->data);
-                seen = SettleUntil([&] { return gtk_widget_get_mapped(box); });
-                Settle(200);
-                // The caption in the box's own font, with room for an icon
-                // and three buttons of at least 25 pixels each.
-                PangoLayout* title = gtk_widget_create_pango_layout(box, caption.c_str());
-                int width = 0, height = 0;
-                pango_layout_get_pixel_size(title, &width, &height);
-                g_object_unref(title);
-                EXPECT_GE(box->allocation.width, width + 100);
-                std::vector<GtkLabel*> labels;
-                Labels(box, labels);
-                bool shown = false;
-                for (GtkLabel* label : labels) {
-                    if (gtk_label_get_text(label) != text) continue;
-                    shown = true;
-                    GtkRequisition needs{};
-                    gtk_widget_size_request(GTK_WIDGET(label), &needs);
-                    EXPECT_GE(GTK_WIDGET(label)->allocation.width, needs.width) << "the text is cut";
-                }
-                EXPECT_TRUE(shown);
-                gtk_dialog_response(GTK_DIALOG(box), mrOk);
+        Later look(10, [&] {
+            // The box on the screen, the size the server gave it taken.
+            GtkWidget* box = nullptr;
+            seen = SettleUntil([&] {
+                box = nullptr;
+                GList* tops = gtk_window_list_toplevels();
+                for (GList* l = tops; l; l = l->next)
+                    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+                        box = GTK_WIDGET(l->data);
+                g_list_free(tops);
+                return box != nullptr;
+            });
+            if (!box) return;
+            // The caption in the box's own font, with room for an icon and
+            // three buttons of at least 25 pixels each.
+            PangoLayout* title = gtk_widget_create_pango_layout(box, caption.c_str());
+            int width = 0, height = 0;
+            pango_layout_get_pixel_size(title, &width, &height);
+            g_object_unref(title);
+            EXPECT_GE(box->allocation.width, width + 100);
+            std::vector<GtkLabel*> labels;
+            Labels(box, labels);
+            bool shown = false;
+            for (GtkLabel* label : labels) {
+                if (gtk_label_get_text(label) != text) continue;
+                shown = true;
+                GtkRequisition needs{};
+                gtk_widget_size_request(GTK_WIDGET(label), &needs);
+                EXPECT_GE(GTK_WIDGET(label)->allocation.width, needs.width) << "the text is cut";
             }
-            g_list_free(tops);
+            EXPECT_TRUE(shown) << "the box does not show the text";
+            gtk_dialog_response(GTK_DIALOG(box), mrOk);
         });
         MessageDlg(caption, text, mtError, {mbOK});
         EXPECT_TRUE(seen);

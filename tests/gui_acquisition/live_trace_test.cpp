@@ -30,6 +30,7 @@
 #include "device/conectlink.h"
 #include "tests/device/devices.h"
 #include "tests/support/onscreen.h"
+#include "tests/support/wait.h"
 
 // After the others, whose names Xlib's macros would take.
 #include "tests/support/screen_changes.h"
@@ -66,15 +67,7 @@ void PrintTo(const Case& c, std::ostream* os) {
         << (c.full ? "touch panel and measurement windows" : "default layout");
 }
 
-// Waits up to `seconds` for `ready`.
-bool WaitFor(const std::function<bool()>& ready, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return ready();
-}
+using testsupport::WaitFor;
 
 // The _NET_WM_NAME of the window manager's check window; empty while none
 // holds the screen.
@@ -104,14 +97,14 @@ public:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        return WaitFor([] { return ManagerName().find("Openbox") != std::string::npos; }, 10);
+        return WaitFor([] { return ManagerName().find("Openbox") != std::string::npos; });
     }
     void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
-        WaitFor([] { return ManagerName().empty(); }, 5);
+        WaitFor([] { return ManagerName().empty(); });
     }
 
 private:
@@ -186,8 +179,9 @@ protected:
     }
 
     // The screen as the case wants it, the settings of a new user with its
-    // interval and layout, and the simulated device.
-    void Prepare(const Case& c) {
+    // interval and layout, and the simulated device (with `device`'s
+    // options).
+    void Prepare(const Case& c, std::vector<std::string> device = {}) {
         if (c.openbox) {
             ASSERT_TRUE(g_openbox.Start()) << "openbox did not start";
         } else {
@@ -197,7 +191,8 @@ protected:
                                             << "\nTouchPanelFlag=" << (c.full ? 1 : 0) << "\n";
         if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
         ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
-        ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
+        device.insert(device.end(), {"--link", (dir_ / "ttyS0").string()});
+        ASSERT_TRUE(sim_.Start(device)) << SimDevicePath();
         dpy_ = XOpenDisplay(nullptr);
         ASSERT_NE(dpy_, nullptr);
     }
@@ -217,8 +212,13 @@ protected:
     // Start, a name typed into the save dialog, Return.
     void StartRecording(const std::string& main) {
         Click(main, kStart);
-        ASSERT_FALSE(WaitForWindow("^Save$").empty()) << "Start asked for no file name";
-        std::this_thread::sleep_for(300ms);  // the proposed name in its entry, selected
+        const std::string save = WaitForWindow("^Save$");
+        ASSERT_FALSE(save.empty()) << "Start asked for no file name";
+        // The proposed name stands in its entry, selected, from the moment
+        // the dialog is shown; the keys go to it once it has the focus
+        // (which openbox gives it a moment after it appears).
+        ASSERT_TRUE(WaitFor([&] { return Shell("xdotool getwindowfocus 2>/dev/null") == save; }))
+            << "the save dialog did not get the focus";
         Shell("xdotool type --delay 20 live");
         Shell("xdotool key Return");
         ASSERT_FALSE(WaitForWindow("^Vardelo Sorvanti - live.dat$").empty()) << "the recording did not start";
@@ -234,32 +234,34 @@ protected:
         return {x, y};
     }
 
-    // Watches channel 1's plot as the bound above says; `what` names the
-    // case in the messages and in the picture taken.
-    void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what, double settle = 1.0) {
+    // Watches channel 1's plot as the bound above says, at least `rate`
+    // changes a second; `what` names the case in the messages and in the
+    // picture taken.
+    void ExpectTraceAtTheRefreshRate(const std::string& main, const std::string& what, double rate = kRate) {
         for (int attempt = 1;; ++attempt) {
             RecordingGrowth samples((dir_ / "live.dat").string());
-            const screenchanges::Changes seen = WatchPlot(main, 4.0, attempt == 1 ? settle : 0.0);
+            const screenchanges::Changes seen = WatchPlot(main, 4.0, attempt == 1 ? 5 : 0);
             const double wait = seen.LongestWaitMs(samples.Stop(), kReadPauseMs);
             std::printf("[ live trace ] %s: %s; a sample waited %.1f ms at most\n", what.c_str(),
                         seen.Summary().c_str(), wait);
-            const bool rate = seen.PerSecond() >= kRate;
-            if (rate && wait <= kLongestWaitMs) return;
-            if (attempt == 1 && rate && wait <= kLoadWaitMs) continue;
+            const bool often = seen.PerSecond() >= rate;
+            if (often && wait <= kLongestWaitMs) return;
+            if (attempt == 1 && often && wait <= kLoadWaitMs) continue;
             Photograph("root", "live-trace-" + what);
-            EXPECT_GE(seen.PerSecond(), kRate) << seen.Summary();
+            EXPECT_GE(seen.PerSecond(), rate) << seen.Summary();
             EXPECT_LE(wait, kLongestWaitMs) << seen.Summary();
             return;
         }
     }
 
-    // Watches channel 1's plot on the screen for a while, once the screen
-    // has had `settle` seconds to show the main window as it stands.
-    screenchanges::Changes WatchPlot(const std::string& main, double seconds, double settle = 1.0) {
+    // Watches channel 1's plot on the screen for a while, once it has
+    // changed `first` times: the trace under way, and what a window that
+    // covered the chart left drawn again.
+    screenchanges::Changes WatchPlot(const std::string& main, double seconds, int first) {
         const auto [x, y] = PlotOnScreen(main);
         screenchanges::AreaWatch watch(x, y, kPlotW, kPlotH);
         EXPECT_TRUE(watch.Ok()) << "the screen cannot be read back";
-        watch.Watch(settle);
+        EXPECT_TRUE(watch.WaitForChanges(first, testsupport::kPatience)) << "the trace does not move";
         return watch.Watch(seconds);
     }
 
@@ -344,20 +346,45 @@ TEST_F(LiveTrace, MinimisedUnderOpenboxAndShownAgainTheTraceMovesOn) {
     const std::string main = LaunchMain(c);
     ASSERT_FALSE(main.empty());
     StartRecording(main);
-    ASSERT_GT(WatchPlot(main, 1.0).PerSecond(), 0) << "the trace did not move before the window was minimised";
+    {
+        const auto [x, y] = PlotOnScreen(main);
+        screenchanges::AreaWatch watch(x, y, kPlotW, kPlotH);
+        ASSERT_TRUE(watch.WaitForChanges(1, testsupport::kPatience))
+            << "the trace did not move before the window was minimised";
+    }
 
     auto state = [&] { return Shell("xprop -id " + main + " WM_STATE 2>/dev/null"); };
     const std::pair<int, int> place = PlotOnScreen(main);
     Shell("xdotool windowminimize " + main);
     ASSERT_TRUE(WaitFor([&] { return state().find("Iconic") != std::string::npos; })) << "not minimised";
-    std::this_thread::sleep_for(1500ms);  // a sweep goes on meanwhile
+    // A sweep goes on meanwhile: a second and a half of records.
+    const uintmax_t away = std::filesystem::file_size(dir_ / "live.dat");
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(dir_ / "live.dat") >= away + 20 * 150; }))
+        << "the recording did not go on";
     Shell("xdotool windowactivate " + main);
     // openbox shows the window growing back into its place.
     ASSERT_TRUE(WaitFor([&] { return state().find("Normal") != std::string::npos && PlotOnScreen(main) == place; }))
         << "not shown again where it was";
     PointerAway();
 
-    ExpectTraceAtTheRefreshRate(main, "minimised-and-back", 0.5);
+    ExpectTraceAtTheRefreshRate(main, "minimised-and-back");
+}
+
+// A level trace at one sample a refresh: about every other sample moves it
+// on by a pixel, and the others leave the chart's pixels as they were. Such
+// a sample does not stop the refreshes, so the one after it still reaches
+// the screen at the next refresh, not when the exchange wakes the window's
+// thread for samples that waited a quarter of a second.
+TEST_F(LiveTrace, ALevelTraceMovesOnAtEachRefreshThoughASampleChangesNoPixel) {
+    const Case c{30, false, false};
+    std::ofstream(dir_ / "level.txt") << "500 500 500 500\n";
+    Prepare(c, {"--script", (dir_ / "level.txt").string()});
+    const std::string main = LaunchMain(c);
+    ASSERT_FALSE(main.empty());
+    StartRecording(main);
+
+    // 498 pixels for the 1000 samples of a sweep, one sample each 30 ms.
+    ExpectTraceAtTheRefreshRate(main, "level-30ms", 12);
 }
 
 }  // namespace

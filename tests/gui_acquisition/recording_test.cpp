@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 
 class GtkEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "run under xvfb-run"; }
+    void SetUp() override { ASSERT_TRUE(ui::gtk::Install(nullptr, nullptr)) << "no display: run it through ctest (or tests/with_xvfb)"; }
     void TearDown() override { ui::gtk::Uninstall(); }
 };
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);

@@ -15,6 +15,7 @@
 #include <sysexits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,13 @@
 #include "tests/device/devices.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/onscreen.h"
+#include "tests/support/wait.h"
+#include "tests/support/xserver.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
+
+// After the others, whose names Xlib's macros would take.
+#include "tests/support/caught_up.h"
 
 namespace {
 
@@ -44,56 +50,7 @@ constexpr const char* kSavePage = "34 37";
 constexpr const char* kEventEditor = "526 37";
 constexpr const char* kFileMenu = "15 8";
 
-bool WaitFor(const std::function<bool()>& ready, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return ready();
-}
-
-// An X server of the test's own: Xvfb takes a free display number and tells
-// it on a pipe once it takes connections.
-class OwnXServer {
-public:
-    ~OwnXServer() { Kill(); }
-    bool Start() {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (WaitReadable(fds[0], 20000) && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+using testsupport::WaitFor;
 
 // CPU seconds a running process has used so far (user and system).
 double CpuSeconds(pid_t pid) {
@@ -112,7 +69,7 @@ double CpuSeconds(pid_t pid) {
 class DisplayLost : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run it through ctest (or tests/with_xvfb)";
         savedDisplay_ = std::getenv("DISPLAY");
         dir_ = onscreen::CopyOfProgram("vardelo-lost");
         ASSERT_FALSE(dir_.empty());
@@ -125,33 +82,39 @@ protected:
                                 (dir_ / "count").string()}))
             << SimDevicePath();
         ::setenv("VARDELO_TTY_PREFIX", (dir_ / "ttyS").c_str(), 1);
-        ASSERT_TRUE(x_.Start()) << "Xvfb did not start";
-        ::setenv("DISPLAY", x_.Display().c_str(), 1);
+        // The X server the program runs on, which the test kills.
+        ASSERT_TRUE(x_.Start()) << x_.Error();
+        display_ = x_.Display();
+        ::setenv("DISPLAY", display_.c_str(), 1);
     }
     void TearDown() override {
         onscreen::CleanUp(pid_, dir_);
-        x_.Kill();
+        x_.Stop();
         sim_.Stop();
         ::unsetenv("VARDELO_TTY_PREFIX");
         if (!savedDisplay_.empty()) ::setenv("DISPLAY", savedDisplay_.c_str(), 1);
     }
 
-    std::vector<std::string> Windows() const {
-        std::istringstream ids(
-            Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '' 2>/dev/null"));
+    // The program's windows besides its main window that have a title of
+    // their own: its dialogs and boxes, not its menus and hints (which GTK
+    // names after the program).
+    std::vector<std::string> OtherWindows() const {
+        const std::vector<std::string> popUps = onscreen::WindowsOf(pid_, "^vardelo$");
         std::vector<std::string> found;
-        for (std::string id; ids >> id;) found.push_back(id);
+        for (const std::string& id : onscreen::WindowsOf(pid_))
+            if (id != win_ && std::find(popUps.begin(), popUps.end(), id) == popUps.end()) found.push_back(id);
         return found;
     }
-    // Waits for a window of the program besides the main window and `before`.
+    // Waits for a window of the program besides the main window and
+    // `before`. A window that is mapped takes keys: the program's modal loop
+    // holds them for it from the moment it is shown.
     std::string WaitForWindowAfter(const std::string& before) const {
         std::string found;
         WaitFor([&] {
-            for (const std::string& id : Windows())
-                if (id != win_ && id != before) found = id;
+            for (const std::string& id : OtherWindows())
+                if (id != before) found = id;
             return !found.empty();
         });
-        if (!found.empty()) std::this_thread::sleep_for(500ms);  // drawn and taking keys
         return found;
     }
     void Click(const char* at) { Shell("xdotool mousemove --window " + win_ + " " + at + " click 1"); }
@@ -160,16 +123,17 @@ protected:
     void StartRecording() {
         pid_ = onscreen::Launch(dir_, {}, dir_ / "stderr.txt");
         ASSERT_GT(pid_, 0);
+        win_.clear();
         ASSERT_TRUE(WaitFor([&] {
-            std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                         " --name '^Vardelo Sorvanti' 2>/dev/null"));
-            return static_cast<bool>(ids >> win_);
+            const std::vector<std::string> w = onscreen::WindowsOf(pid_, "^Vardelo Sorvanti");
+            if (!w.empty()) win_ = w.front();
+            return !win_.empty();
         })) << "the main window did not appear";
-        std::this_thread::sleep_for(500ms);
         Click(kStart);
         ASSERT_FALSE(WaitForWindowAfter("").empty()) << "no file dialog";
         Shell("xdotool key ctrl+a type --delay 10 '" + rec_.string() + "'");
-        std::this_thread::sleep_for(300ms);
+        // The chooser may have completed a name behind the cursor while we
+        // typed, left selected: Delete takes it away.
         Shell("xdotool key Delete Return");
         ASSERT_TRUE(WaitFor([&] { return fs::exists(rec_) && fs::file_size(rec_) >= 8 + 20 * 10; }))
             << "the recording did not grow";
@@ -179,7 +143,8 @@ protected:
     int KillDisplay() {
         const double cpuBefore = CpuSeconds(pid_);
         const auto killed = std::chrono::steady_clock::now();
-        x_.Kill();
+        ::kill(x_.Pid(), SIGKILL);
+        x_.Stop();
         int status = -1;
         rusage usage{};
         const bool ended = WaitFor([&] {
@@ -201,11 +166,14 @@ protected:
         return status;
     }
 
-    // Replies the device sent, once the one under way (if any) has gone out.
+    // Replies the device sent, once the one under way (if any) has gone out:
+    // the count has stood still for a second, ten times the delay of a
+    // reply. No request comes once the program has ended, so nothing can
+    // follow a reply so long overdue.
     int64_t FramesSent() {
         std::string last;
         WaitFor([&] {
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(1s);
             const std::string now = testsupport::FileText(dir_ / "count");
             const bool settled = now == last;
             last = now;
@@ -217,7 +185,8 @@ protected:
     std::string savedDisplay_;
     fs::path dir_, rec_;
     SimProcess sim_;
-    OwnXServer x_;
+    testsupport::XServer x_;
+    std::string display_;
     pid_t pid_ = -1;
     std::string win_;
 };
@@ -253,16 +222,18 @@ TEST_F(DisplayLost, RecordingIsCompletedWithEveryFrameAndTheSettingsWrittenWhate
         switch (c.open) {
         case Open::Nothing:
             // A write to the dropped connection raises SIGPIPE, which must
-            // not end the program before it has closed.
+            // not end the program before it has closed. A process that the
+            // signal ends runs no more after it was sent: an answer to a
+            // ping sent afterwards shows it is still there.
             ::kill(pid_, SIGPIPE);
-            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(testsupport::CaughtUp(win_)) << "no answer to a ping after SIGPIPE";
             ASSERT_EQ(::waitpid(pid_, nullptr, WNOHANG), 0) << "SIGPIPE ended the program";
             break;
         case Open::EventEditor: Click(kEventEditor); break;
         case Open::FileDialog: Click(kSavePage); break;
         case Open::CloseFailureBox:
             Click(kFileMenu);
-            std::this_thread::sleep_for(500ms);
+            ASSERT_TRUE(WaitFor([&] { return onscreen::MenuShown(pid_); })) << "the file menu did not open";
             Shell("xdotool key Up Return");  // "Выход", the menu's last item
             break;
         }
@@ -272,7 +243,7 @@ TEST_F(DisplayLost, RecordingIsCompletedWithEveryFrameAndTheSettingsWrittenWhate
 
         ASSERT_EQ(KillDisplay(), c.status);
         const std::string told = testsupport::FileText(dir_ / "stderr.txt");
-        EXPECT_EQ(told.rfind("vardelo: lost the display \"" + x_.Display() + "\"\n", 0), 0u) << told;
+        EXPECT_EQ(told.rfind("vardelo: lost the display \"" + display_ + "\"\n", 0), 0u) << told;
         std::istringstream lines(told);
         for (std::string line; std::getline(lines, line);) {
             EXPECT_EQ(line.rfind("vardelo: ", 0), 0u) << told;
@@ -308,7 +279,7 @@ TEST_F(DisplayLost, RecordingIsCompletedWithEveryFrameAndTheSettingsWrittenWhate
 // The display named for the program to open is not there, or none is named.
 TEST_F(DisplayLost, DisplayThatCannotBeOpenedIsNamed) {
     const std::string gone = x_.Display();
-    x_.Kill();
+    x_.Stop();
     for (const bool named : {true, false}) {
         SCOPED_TRACE(named);
         if (!named) ::unsetenv("DISPLAY");

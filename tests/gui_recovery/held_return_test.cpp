@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -23,33 +24,31 @@
 #include "tests/device/devices.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/onscreen.h"
+#include "tests/support/wait.h"
 #include "workstation/recfiles.h"
 
+// After the others, whose names Xlib's macros would take.
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include "tests/support/caught_up.h"
+#include "tests/support/key_presses.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using onscreen::Shell;
+using testsupport::WaitFor;
 
 constexpr const char* kStart = "234 37";
 // The description dialog's OK button, in the dialog's own coordinates.
 constexpr const char* kInfoOk = "371 340";
 
-bool WaitFor(const std::function<bool()>& ready, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return ready();
-}
-
 class HeldReturn : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run it through ctest (or tests/with_xvfb)";
         // The server repeats a held key after 300 ms, 30 times a second.
         dpy_ = XOpenDisplay(nullptr);
         ASSERT_NE(dpy_, nullptr);
@@ -76,26 +75,36 @@ protected:
         }
     }
 
-    // The program's visible windows other than its main window.
+    // The program's windows besides its main window that have a title of
+    // their own: its dialogs and boxes, not its menus and hints (which GTK
+    // names after the program).
     std::vector<std::string> Others() const {
-        std::istringstream ids(
-            Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '' 2>/dev/null"));
+        const std::vector<std::string> popUps = onscreen::WindowsOf(pid_, "^vardelo$");
         std::vector<std::string> found;
-        for (std::string id; ids >> id;)
-            if (id != win_) found.push_back(id);
+        for (const std::string& id : onscreen::WindowsOf(pid_))
+            if (id != win_ && std::find(popUps.begin(), popUps.end(), id) == popUps.end()) found.push_back(id);
         return found;
     }
-    std::string Name(const std::string& id) const {
-        std::string n = Shell("xdotool getwindowname " + id + " 2>/dev/null");
-        while (!n.empty() && n.back() == '\n') n.pop_back();
-        return n;
-    }
-    // Holds Return down for `seconds`, then lets it go.
-    static void HoldReturn(double seconds) {
+    std::string Name(const std::string& id) const { return Shell("xdotool getwindowname " + id + " 2>/dev/null"); }
+
+    // Holds Return down for 1.5 s, longer than the repeat delay: the hold is
+    // what the test does to the program. It goes on until the server has
+    // made five repeats of the key, which a busy machine may delay; once it
+    // is let go, the program has handled them all. Whether it got them.
+    bool HoldReturn() {
+        testsupport::KeyPresses presses(XK_Return);
+        if (!presses.Ok()) {
+            ADD_FAILURE() << "the X server's key presses cannot be recorded";
+            return false;
+        }
         Shell("xdotool keydown Return");
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        std::this_thread::sleep_for(1500ms);
+        const bool repeated = WaitFor([&] { return presses.Count() >= 1 + 5; });
         Shell("xdotool keyup Return");
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(repeated) << "the server did not repeat the held key";
+        const bool handled = testsupport::CaughtUp(win_);
+        EXPECT_TRUE(handled) << "the program did not answer a ping";
+        return repeated && handled;
     }
 
     Display* dpy_ = nullptr;
@@ -114,21 +123,21 @@ TEST_F(HeldReturn, RepeatsAnswerNeitherTheReplaceQuestionNorTheDescriptionANewPr
     pid_ = onscreen::Launch(dir_);
     ASSERT_GT(pid_, 0);
     ASSERT_TRUE(WaitFor([&] {
-        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
-                                     " --name '^Vardelo Sorvanti' 2>/dev/null"));
-        return static_cast<bool>(ids >> win_);
+        const std::vector<std::string> w = onscreen::WindowsOf(pid_, "^Vardelo Sorvanti");
+        if (!w.empty()) win_ = w.front();
+        return !win_.empty();
     })) << "the main window did not appear";
-    std::this_thread::sleep_for(500ms);
     Shell("xdotool mousemove --window " + win_ + " " + kStart + " click 1");
+    // A mapped dialog takes keys: the program's modal loop holds them for
+    // it from the moment it is shown.
     ASSERT_TRUE(WaitFor([&] { return Others().size() == 1; })) << "no file dialog";
-    std::this_thread::sleep_for(500ms);
     Shell("xdotool key ctrl+a type --delay 10 '" + rec.string() + "'");
-    std::this_thread::sleep_for(300ms);
+    // The chooser may have completed a name behind the cursor while we
+    // typed, left selected: Delete takes it away.
     Shell("xdotool key Delete");
-    std::this_thread::sleep_for(200ms);
 
     // The press confirms the name; its repeats leave the question up.
-    HoldReturn(1.5);
+    ASSERT_TRUE(HoldReturn());
     std::vector<std::string> shown = Others();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Name(shown[0]), "Warning") << "not the replace question";
@@ -136,7 +145,7 @@ TEST_F(HeldReturn, RepeatsAnswerNeitherTheReplaceQuestionNorTheDescriptionANewPr
 
     // A new press answers Yes; held on, its repeats leave the description
     // dialog that follows as it came, and the recording not yet begun.
-    HoldReturn(1.5);
+    ASSERT_TRUE(HoldReturn());
     shown = Others();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Name(shown[0]), "Информация");
@@ -144,7 +153,6 @@ TEST_F(HeldReturn, RepeatsAnswerNeitherTheReplaceQuestionNorTheDescriptionANewPr
 
     // Keys pressed now reach the description, and OK begins the recording.
     Shell("xdotool type --delay 30 'Rat 7'");
-    std::this_thread::sleep_for(300ms);
     Shell("xdotool mousemove --window " + shown[0] + " " + kInfoOk + " click 1");
     ASSERT_TRUE(WaitFor([&] { return fs::file_size(rec) >= 8 + 20 * 20; })) << "the recording did not begin";
     std::vector<std::string> info;

@@ -2,9 +2,10 @@
 // real program on a display, one instance or two, driven by clicks and
 // typing (XTest through xdotool). A page saved over a recording's
 // description, or a second instance's Start on the file the first records
-// into, leave every file as it was and the window as the Part's other
-// refusals leave it. Runs under xvfb-run, where the main windows stand at the
-// places their settings give, without a window manager's frame.
+// into, leave every file as it was and the window as the program's other
+// refusals leave it. Runs on the X server ctest gives it, where the main
+// windows stand at the places their settings give, without a window
+// manager's frame.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,8 +26,12 @@
 #include "tests/support/onscreen.h"
 #include "tests/support/pictures.h"
 #include "ui/canvas.h"
+#include "tests/support/wait.h"
 #include "workstation/recfiles.h"
 #include "workstation/recording.h"
+
+// After the others, whose names Xlib's macros would take.
+#include "tests/support/caught_up.h"
 
 namespace {
 
@@ -46,20 +51,9 @@ constexpr const char* kDescription =
     "Date: 13-8-11\nTime: 09:05:03\nChannel 1 calibrate coef.: \nA =  0\nB =  1\n"
     "Operator: Ivanova\n\nObject information: rat 7, 310 g\n";
 
-std::string Shell(const std::string& cmd) {
-    std::string out = onscreen::Shell(cmd);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-bool WaitFor(const std::function<bool()>& ready, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return ready();
-}
+using testsupport::CaughtUp;
+using testsupport::Shell;
+using testsupport::WaitFor;
 
 class RecordingFiles : public ::testing::Test {
 protected:
@@ -69,7 +63,7 @@ protected:
     };
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run it through ctest (or tests/with_xvfb)";
         dir_ = onscreen::CopyOfProgram("vardelo-recfiles");
         ASSERT_FALSE(dir_.empty());
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
@@ -91,14 +85,9 @@ protected:
         i.pid = onscreen::Launch(dir_);
         ASSERT_GT(i.pid, 0);
         ASSERT_TRUE(WaitFor([&] { return !(i.win = MainWindow(i)).empty(); })) << "the main window did not appear";
-        std::this_thread::sleep_for(500ms);
     }
     std::vector<std::string> Windows(const Instance& i, const std::string& pattern) const {
-        std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " + std::to_string(i.pid) +
-                                     " --name '" + pattern + "' 2>/dev/null"));
-        std::vector<std::string> found;
-        for (std::string id; ids >> id;) found.push_back(id);
-        return found;
+        return onscreen::WindowsOf(i.pid, pattern);
     }
     std::string MainWindow(const Instance& i) const {
         const std::vector<std::string> w = Windows(i, "^Vardelo Sorvanti");
@@ -120,16 +109,16 @@ protected:
     void Click(const Instance& i, const char* at) {
         Shell("xdotool mousemove --window " + i.win + " " + at + " click 1");
     }
-    // A click that opens a file dialog, answered with a typed path.
+    // A click that opens a file dialog, answered with a typed path. A
+    // mapped dialog takes keys: the program's modal loop holds them for it
+    // from the moment it is shown.
     void ChooseFile(const Instance& i, const char* button, const fs::path& path) {
         Click(i, button);
         ASSERT_TRUE(WaitForOthers(i, 1)) << "no file dialog";
-        std::this_thread::sleep_for(700ms);  // drawn and taking keys
         Shell("xdotool key ctrl+a type --delay 10 '" + path.string() + "'");
-        std::this_thread::sleep_for(300ms);
-        // A name the chooser completed behind the cursor goes.
+        // The chooser may have completed a name behind the cursor while we
+        // typed, left selected: Delete takes it away.
         Shell("xdotool key Delete");
-        std::this_thread::sleep_for(200ms);
         Shell("xdotool key Return");
     }
     // The one box the command answered with: photographed, then answered.
@@ -138,11 +127,11 @@ protected:
             const std::vector<std::string> o = Others(i);
             return o.size() == 1 && Shell("xdotool getwindowname " + o.front()) == "Vardelo Sorvanti";
         })) << "no message box";
-        std::this_thread::sleep_for(500ms);
+        onscreen::WaitUntilDrawn(Others(i).front());
         Shell("import -window root " + picturetest::PicturePath("recording-files", picture));
         Shell("xdotool key Return");
         ASSERT_TRUE(WaitForOthers(i, 0));
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(CaughtUp(i.win)) << "the program did not answer a ping";
         EXPECT_TRUE(Others(i).empty()) << "a second window followed";
     }
     ui::TBitmap Chart1(const Instance& i, const std::string& name) {
@@ -200,23 +189,29 @@ TEST_F(RecordingFiles, APageIsNeverSavedOverTheDescriptionOfTheRecordingShown) {
     const fs::path page = dir_ / "page.txt";
     ChooseFile(a_, kSavePage, page);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(page) && fs::file_size(page) > 0; })) << "no page written";
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(CaughtUp(a_.win)) << "the program did not answer a ping";
     EXPECT_TRUE(Others(a_).empty()) << "a box came with the page";
     EXPECT_EQ(testsupport::FileBytes(description), before);
 
-    // The replay runs from after the first page to the end (2 s), where its
-    // picture stands still.
+    // The replay runs from after the first page to the end (2 s, a step each
+    // 10 ms), where its picture stands still: the same over a second, a
+    // hundred steps of a replay that still ran.
     Click(a_, kReplay);
     ui::TBitmap last = Chart1(a_, "replay-running");
     ASSERT_TRUE(WaitFor([&] {
-        std::this_thread::sleep_for(1s);
+        std::this_thread::sleep_for(1s);  // the time the picture must stand still
         ui::TBitmap now = Chart1(a_, "replay-end");
         const bool still = picturetest::SamePixels(now, last);
         last = now;
         return still;
-    }, 30)) << "the replay did not come to an end";
+    })) << "the replay did not come to an end";
+    // Pressed again, once the program has taken the click: a replay begun
+    // anew would clear the charts at once and show them at the next refresh
+    // (some 30 ms); the chart is looked at for a second more, a time in
+    // which a sweep that was kept cannot change however busy the machine.
     Click(a_, kReplay);
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(CaughtUp(a_.win)) << "the program did not answer a ping";
+    std::this_thread::sleep_for(1s);
     EXPECT_TRUE(picturetest::SamePixels(Chart1(a_, "replay-again"), last)) << "the sweep left was not kept";
 
     kill(a_.pid, SIGTERM);
@@ -246,7 +241,6 @@ TEST_F(RecordingFiles, ASecondInstanceLeavesTheFilesOfTheRecordingTheFirstMakes)
     ChooseFile(b_, kOpen, first);
     ASSERT_TRUE(WaitFor([&] { return Caption(b_) == "Vardelo Sorvanti - first.dat"; }));
     Click(b_, kForward);
-    std::this_thread::sleep_for(500ms);
     ChooseFile(b_, kSavePage, twoInfo);
     AnswerTheBox(b_, "second-instance-page-refused");
     EXPECT_EQ(testsupport::FileBytes(twoInfo), info);
@@ -255,11 +249,12 @@ TEST_F(RecordingFiles, ASecondInstanceLeavesTheFilesOfTheRecordingTheFirstMakes)
     ChooseFile(b_, kStart, two);
     AnswerTheBox(b_, "second-instance-start-refused");
     ASSERT_TRUE(WaitFor([&] { return Caption(b_) == "Vardelo Sorvanti"; })) << Caption(b_);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(picturetest::SamePixels(Chart1(b_, "second-instance-closed"), browsing)) << "the page stayed";
+    EXPECT_TRUE(WaitFor([&] {
+        return !picturetest::SamePixels(Chart1(b_, "second-instance-closed"), browsing);
+    })) << "the page stayed";
     // Nothing is open: Forward moves nothing and asks nothing.
     Click(b_, kForward);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(CaughtUp(b_.win)) << "the program did not answer a ping";
     EXPECT_TRUE(Others(b_).empty());
     EXPECT_EQ(Caption(b_), "Vardelo Sorvanti");
 

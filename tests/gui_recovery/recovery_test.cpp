@@ -1,8 +1,8 @@
 // What is left after the program is killed or told to end while it records,
 // tried as a person would: the real program on a display against the
 // simulated device, driven by clicks and typing (XTest through xdotool).
-// Runs under xvfb-run, where the main window stands at the place its
-// settings give, (0, 0), without a window manager's frame.
+// Runs on the X server ctest gives it, where the main window stands at the
+// place its settings give, (0, 0), without a window manager's frame.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using onscreen::WaitUntilDrawn;
 using testsupport::Shell;
 using testsupport::WaitFor;
 
@@ -169,24 +170,6 @@ protected:
     // person to look at.
     void Screenshot(const std::string& name, const std::string& id = "") {
         Shell("import -window " + (id.empty() ? win_ : id) + " " + (picturetest::PictureFolder() / name).string());
-    }
-    // Waits until window `id` shows more than one colour: a window is mapped
-    // before it is drawn. For the pictures only; nothing is judged by it.
-    void WaitUntilDrawn(const std::string& id) {
-        const fs::path png = picturetest::PictureFolder() / ".drawn.png";
-        WaitFor([&] {
-            ui::TBitmap b;
-            int rc = -1;
-            Shell("import -window " + id + " " + png.string() + " 2>&1", &rc);
-            if (rc != 0 || !b.LoadFromPng(png.string())) return false;
-            const ui::TColor first = b.Canvas().Pixels(0, 0);
-            for (int y = 0; y < b.Height(); ++y)
-                for (int x = 0; x < b.Width(); ++x)
-                    if (b.Canvas().Pixels(x, y) != first) return true;
-            return false;
-        });
-        std::error_code ec;
-        fs::remove(png, ec);
     }
     // A recording of no records, complete, with its companion files.
     void ExpectCompleteEmptyRecording() {

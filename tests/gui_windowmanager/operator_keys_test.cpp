@@ -20,35 +20,54 @@
 namespace {
 
 using namespace wmtest;
-using gtkloop::Settle;
 using gtkloop::W;
+
+// Button releases that have reached this process: a click goes through the
+// window manager, which may hold a press on a window to focus or raise it
+// and pass it on afterwards, so a click has reached the program only once
+// its release has come.
+int g_releases = 0;
+
+GdkFilterReturn CountRelease(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    if (static_cast<XEvent*>(xevent)->type == ButtonRelease) ++g_releases;
+    return GDK_FILTER_CONTINUE;
+}
 
 class OperatorKeys : public UnderWindowManager {
 protected:
     void SetUp() override {
         UnderWindowManager::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        gdk_window_add_filter(nullptr, &CountRelease, nullptr);
         Form1->Show();
         ASSERT_TRUE(SettleUntil([] { return gtk_window_is_active(GTK_WINDOW(W(*Form1))); })) << "no focus";
     }
     void TearDown() override {
+        gdk_window_remove_filter(nullptr, &CountRelease, nullptr);
         Form1->Hide();
         UnderWindowManager::TearDown();
     }
 };
 
-// Real keys and clicks (xdotool), each followed by what they cause.
+// Real keys and clicks (xdotool), each followed by what they cause. Keys go
+// straight to the window with the focus.
 void Keys(const std::string& keys) {
     Shell("xdotool key --delay 40 " + keys);
-    Settle(200);
+    Drain();
 }
 void Typed(const std::string& text) {
     Shell("xdotool type --delay 40 '" + text + "'");
-    Settle(200);
+    Drain();
 }
 void ClickAtScreen(int x, int y) {
-    Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    Settle(250);
+    const int before = g_releases;
+    // (--sync would wait for a move when the pointer is there already.)
+    int px = -1, py = -1;
+    gdk_display_get_pointer(gdk_display_get_default(), nullptr, &px, &py, nullptr);
+    Shell("xdotool mousemove " + std::string(px != x || py != y ? "--sync " : "") + std::to_string(x) + " " +
+          std::to_string(y) + " click 1");
+    EXPECT_TRUE(SettleUntil([&] { return g_releases > before; })) << "the click at " << x << ", " << y
+                                                                   << " did not reach the program";
 }
 void ClickOn(ui::TControl& c) {
     GtkWidget* w = W(c);
@@ -117,7 +136,7 @@ TEST_P(OperatorKeys, TheCalibrationTableTakesTheValuesWhereTheFocusShows) {
         // Three points; from row 3 "Сигнал" Shift+Tab twice, the second
         // with no editor open: row 2 "Сигнал".
         d.SpinEdit1->SetValue(3);
-        Settle();
+        Drain();
         ClickCell(g, 2, 2);
         Typed("300");
         Keys("shift+Tab");

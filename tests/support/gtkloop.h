@@ -88,6 +88,14 @@ inline bool SettleUntil(const std::function<bool()>& done, int ms = int(testsupp
     }
 }
 
+// Whether the window of `form` is on the screen with the keyboard's focus:
+// what is typed from now on reaches it. Without a window manager the window
+// takes the focus as it is shown; under one, once the manager gives it.
+inline bool HasKeyboard(ui::TForm& form) {
+    GtkWidget* w = W(form);
+    return w && gtk_widget_get_mapped(w) && gtk_window_is_active(GTK_WINDOW(w));
+}
+
 // Drain, then messages for `ms` more: a time that proves nothing on a busy
 // machine. Wait for a condition with SettleUntil instead.
 inline void Settle(int ms = 200) {

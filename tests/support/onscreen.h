@@ -64,6 +64,26 @@ inline bool MenuShown(pid_t pid) {
     return false;
 }
 
+// Waits until window `id` shows more than one colour: a window is mapped
+// before it is drawn. For pictures a person looks at; nothing is judged by
+// it.
+inline void WaitUntilDrawn(const std::string& id) {
+    const fs::path png = picturetest::PictureFolder() / ".drawn.png";
+    WaitFor([&] {
+        ui::TBitmap b;
+        int rc = -1;
+        Shell("import -window " + id + " " + png.string() + " 2>&1", &rc);
+        if (rc != 0 || !b.LoadFromPng(png.string())) return false;
+        const ui::TColor first = b.Canvas().Pixels(0, 0);
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if (b.Canvas().Pixels(x, y) != first) return true;
+        return false;
+    });
+    std::error_code ec;
+    fs::remove(png, ec);
+}
+
 // A test with the program on the screen: its copy in a folder of its own,
 // started by Launch and killed at the end if it still runs.
 class ProgramOnScreen : public ::testing::Test {

@@ -123,6 +123,27 @@ public:
 
     bool Ok() const { return attached_; }
 
+    // Reads the area every `everyMs` until it has changed `n` times, for at
+    // most `seconds`; whether it did.
+    bool WaitForChanges(int n, double seconds, int everyMs = 5) {
+        if (!Ok()) return false;
+        const size_t size = size_t(img_->bytes_per_line) * size_t(img_->height);
+        std::vector<char> last(size);
+        Read();
+        std::memcpy(last.data(), img_->data, size);
+        const double end = NowMs() + seconds * 1000;
+        for (int seen = 0; seen < n;) {
+            if (NowMs() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+            Read();
+            if (std::memcmp(last.data(), img_->data, size) != 0) {
+                std::memcpy(last.data(), img_->data, size);
+                ++seen;
+            }
+        }
+        return true;
+    }
+
     // Reads the area every `everyMs` for `seconds` and notes each change.
     Changes Watch(double seconds, int everyMs = 5) {
         Changes c;

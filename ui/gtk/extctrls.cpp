@@ -219,11 +219,13 @@ bool ImagePeer::PaintStale(PictureLink* link) {
 // A window the window manager has minimised stays mapped and viewable for
 // GTK, though not for the X server: its pictures are painted by the expose
 // that comes when it is shown again.
-bool ImagePeer::Due() {
+bool ImagePeer::OnScreen() {
     if (!gtk_widget_is_drawable(widget_)) return false;
     const GdkWindowState state = gdk_window_get_state(gdk_window_get_toplevel(widget_->window));
-    return !(state & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) && Stale();
+    return !(state & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN));
 }
+
+bool ImagePeer::Due() { return OnScreen() && Stale(); }
 
 bool ImagePeer::Refresh(bool force) {
     if (force) {

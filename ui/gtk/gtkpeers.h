@@ -276,8 +276,9 @@ public:
     bool PaintStale(PictureLink* link);
     // Whether the screen shows part of the picture out of date.
     bool Stale();
-    // Whether a repaint is due: the picture is on the screen (its window
-    // not minimised) and stale.
+    // Whether the picture is on the screen: shown, its window not minimised.
+    bool OnScreen();
+    // Whether a repaint is due: on the screen and stale.
     bool Due();
     TImage& Image() { return static_cast<TImage&>(control_); }
 

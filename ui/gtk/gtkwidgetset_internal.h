@@ -29,6 +29,7 @@ public:
     void WaitMessage(int64_t deadlineUs) override;
     void Wake() override;
     void RefreshPictures() override;
+    void KeepRefreshBeat(bool keep) override { keepBeat_ = keep; }
     void ScreenSize(int32_t& width, int32_t& height) override;
     void SetCursor(TCursor cursor) override;
     void ClipboardSetPicture(const TBitmap& picture) override;
@@ -70,6 +71,7 @@ private:
     unsigned long settledRequest_ = 0;
     GdkCursor* cursor_ = nullptr;
     int64_t lastRefreshUs_ = 0;  // rt::MonotonicUs() of the latest refresh
+    bool keepBeat_ = false;
     DeadlineSource* deadline_ = nullptr;
 };
 

@@ -135,9 +135,19 @@ void GtkWidgetSet::WaitMessage(int64_t deadlineUs) {
     // has drawn by then is painted then, and a picture due but held back
     // by the beat is painted then too. The beat lapses at the first refresh
     // that finds nothing to paint, after which only what the caller draws
-    // or an event wakes the loop.
-    const int64_t beatUs = lastRefreshUs_ + kRefreshMs * 1000;
+    // or an event wakes the loop; unless the caller keeps it going, as a
+    // recording does while it takes samples: a sample may leave every pixel
+    // as it was (a level trace at one sample a beat), and the one after it
+    // is then painted at the next beat all the same. It goes on only while
+    // a picture is on the screen: a minimised window's are painted when it
+    // comes back.
+    int64_t beatUs = lastRefreshUs_ + kRefreshMs * 1000;
     const int64_t now = rt::MonotonicUs();
+    if (beatUs <= now && keepBeat_ &&
+        std::any_of(images.begin(), images.end(), [](ImagePeer* p) { return p->OnScreen(); })) {
+        const int64_t step = kRefreshMs * 1000;
+        beatUs += ((now - beatUs) / step + 1) * step;
+    }
     EnsureDeadlineSource();
     if (deadline_) {
         deadline_->coarseUs = -1;
