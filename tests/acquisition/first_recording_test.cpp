@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "tests/mainwindow/program.h"
 #include "tests/support/pictures.h"
 #include "tools/simdevice/heartmodel.h"
+#include "ui/extctrls.h"
 #include "workstation/results.h"
 
 namespace {
@@ -44,18 +44,28 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // Start, answered with "first.dat"; Stop `seconds` later, from inside the
-    // loop as a click would come.
+    // Start, answered with "first.dat"; Stop, from inside the loop as a
+    // click would come, once the records span `seconds`. The stop is looked
+    // for by a timer, so the window's thread sleeps between looks as it does
+    // while a person watches: a handler run again and again would hold off
+    // the ticks, which never run beside one, whenever the busy machine
+    // preempted it.
     void Record(double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        std::function<void()> poll = [&] {
-            if (std::chrono::steady_clock::now() >= until) Form1->StopClick(nullptr);
-            else ui::Application.QueueAsyncCall(poll);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        double reached = 0;  // s: the time of the latest sample the window has drawn
+        ui::TTimer stop(nullptr);
+        stop.SetInterval(50);
+        stop.OnTimer = [&](ui::TObject*) {
+            const TData& f = Form1->Fragment;
+            if (f.PointCount > 0) reached = f.SampleTime[f.PointCount - 1];
+            if (reached < seconds && std::chrono::steady_clock::now() < giveUp) return;
+            stop.SetEnabled(false);
+            Form1->StopClick(nullptr);
         };
-        ui::Application.QueueAsyncCall(poll);
         script_.ExpectSaveDialog((dir_ / "first.dat").string());
         Form1->StartClick(nullptr);
         ASSERT_TRUE(Form1->Stopped);
+        ASSERT_GE(reached, seconds) << "the recording never got that far";
     }
 
     // The number after `label` on the line of `memo` that starts with it.
