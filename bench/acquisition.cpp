@@ -503,17 +503,23 @@ struct Screen {
     double rate = 0, medianGap = 0, longestGap = 0;
 };
 
-// The screen's watch in a process of its own (its CPU is no part of the
-// program's), started with a run and read when the run has ended.
-class ScreenWatch {
+// This benchmark run again in a process of its own with `args` after the
+// program's name, its standard output kept for when it has ended.
+class OwnRun {
 public:
-    ~ScreenWatch() { Finish(); }
-    void Start(const std::string& window, double seconds) {
+    OwnRun() = default;
+    OwnRun(const OwnRun&) = delete;
+    OwnRun& operator=(const OwnRun&) = delete;
+    ~OwnRun() {
+        std::string ignored;
+        Finish(ignored);
+    }
+    // Whether the process started.
+    bool Start(const std::vector<std::string>& args) {
         int fds[2];
-        if (window.empty() || ::pipe(fds) != 0) return;
-        const std::string self = fs::read_symlink("/proc/self/exe").string(), length = std::to_string(seconds);
-        std::vector<std::string> args{self, "--watch", window, length};
-        std::vector<char*> argv;
+        if (::pipe(fds) != 0) return false;
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::vector<char*> argv{const_cast<char*>(self.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t fa;
@@ -526,28 +532,45 @@ public:
         if (r != 0) {
             pid_ = -1;
             ::close(fds[0]);
-            return;
+            return false;
         }
         fd_ = fds[0];
+        return true;
     }
-    Screen Finish() {
-        Screen s;
-        if (pid_ <= 0) return s;
-        std::string text;
-        char buf[256];
+    // Reads what the process prints until it ends, into `text`; whether it
+    // was started and ended with status 0.
+    bool Finish(std::string& text) {
+        if (pid_ <= 0) return false;
+        char buf[4096];
         for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
         ::close(fd_);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
-        s.watched = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                    std::istringstream(text) >> s.rate >> s.medianGap >> s.longestGap;
-        return s;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
 private:
     pid_t pid_ = -1;
     int fd_ = -1;
+};
+
+// The screen's watch in a process of its own (its CPU is no part of the
+// program's), started with a run and read when the run has ended.
+class ScreenWatch {
+public:
+    void Start(const std::string& window, double seconds) {
+        if (!window.empty()) run_.Start({"--watch", window, std::to_string(seconds)});
+    }
+    Screen Finish() {
+        Screen s;
+        std::string text;
+        s.watched = run_.Finish(text) && std::istringstream(text) >> s.rate >> s.medianGap >> s.longestGap;
+        return s;
+    }
+
+private:
+    OwnRun run_;
 };
 
 // How long the screen is watched in a run of `seconds`: it ends before Stop
@@ -765,34 +788,17 @@ Run RecordBare(const Options& o, const fs::path& dir, const std::string& path) {
     ScreenWatch screen;
     if (o.display) screen.Start(WindowId("Vardelo Sorvanti.*"), WatchedSeconds(o.seconds));
     const double xserver0 = ProcessCpuSeconds(o.xserver), wall0 = WallSeconds();
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) Fail("cannot make a pipe");
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string line = (dir / "ttyS0").string();
     const std::string interval = std::to_string(o.interval), seconds = std::to_string(o.seconds);
-    std::vector<std::string> args{self, "--interval", interval, "--seconds", seconds, "--bare-client", line, path};
-    std::vector<char*> argv;
-    for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
-    pid_t pid = -1;
-    const int r = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(pipeFds[1]);
-    if (r != 0) Fail("cannot start the bare client");
+    OwnRun bare;
+    if (!bare.Start({"--interval", interval, "--seconds", seconds, "--bare-client", line, path}))
+        Fail("cannot start the bare client");
     std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const bool ended = bare.Finish(text);
     const double xserver = ProcessCpuSeconds(o.xserver), wall = WallSeconds() - wall0;
     if (xserver0 >= 0 && xserver >= 0) run.xserverPct = 100.0 * (xserver - xserver0) / wall;
     run.screen = screen.Finish();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the bare client failed");
+    if (!ended) Fail("the bare client failed");
     std::istringstream in(text);
     unsigned long long wakeups = 0;
     double ticksCpu = 0;
