@@ -37,8 +37,7 @@ protected:
         dir_ = testsupport::FreshFolder("vardelo-wake");
         ASSERT_FALSE(dir_.empty());
         ui::Application.ResetForTesting();
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
         const std::array<int32_t, 4> chan{0, 1, 2, 3};
         ASSERT_TRUE(CONECT::INITCONECT(4, chan.data()));
@@ -50,8 +49,7 @@ protected:
         stream_.reset();
         CONECT::DONECONECT();
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
         ui::Application.ResetForTesting();
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -97,7 +95,7 @@ protected:
     }
 
     fs::path dir_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
     SimProcess sim_;
     std::unique_ptr<rec::RecordingStream> stream_;
     int64_t writePos_ = rec::HeaderSize;

@@ -30,8 +30,7 @@ class FirstRecordingTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         ASSERT_FALSE(std::filesystem::exists(IniPath()));
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
         Start();
@@ -39,8 +38,7 @@ protected:
     }
     void TearDown() override {
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
         ProgramTest::TearDown();
     }
 
@@ -88,7 +86,7 @@ protected:
     }
 
     SimProcess sim_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
 };
 
 }  // namespace

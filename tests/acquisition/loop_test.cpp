@@ -74,8 +74,7 @@ class AcquisitionTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         Start();
         Show();
         Form1->TimerWorkInterval = 5;
@@ -88,8 +87,7 @@ protected:
     void TearDown() override {
         CONECT::DONECONECT();
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
         ProgramTest::TearDown();
     }
 
@@ -166,7 +164,7 @@ protected:
     std::string rec_;
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point deadline_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
 };
 
 }  // namespace

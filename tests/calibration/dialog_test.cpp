@@ -27,8 +27,7 @@ class CalibrationTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         Start();
         Show();
         ASSERT_NE(DlgCalibr, nullptr);
@@ -37,8 +36,7 @@ protected:
     void TearDown() override {
         CONECT::DONECONECT();
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
         ProgramTest::TearDown();
     }
 
@@ -76,7 +74,7 @@ protected:
 
     TDlgCalibr* dlg_ = nullptr;
     SimProcess sim_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
     std::function<void(int)> act_;
     int rounds_ = 0;
 };

@@ -13,8 +13,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "device/conectframe.h"
 
 inline std::string SimDevicePath() { return std::string(VARDELO_BUILD_DIR) + "/simdevice"; }
 
@@ -27,6 +30,26 @@ inline bool WaitReadable(int fd, int ms) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, ms) > 0;
 }
+
+// The device link's ports named `prefix` + N (CONECT::TTY_PREFIX_VARIABLE)
+// while it lives; afterwards the variable holds what it held before, or is
+// unset again.
+class TtyPrefix {
+public:
+    explicit TtyPrefix(const std::string& prefix) {
+        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) saved_ = p;
+        ::setenv(CONECT::TTY_PREFIX_VARIABLE, prefix.c_str(), 1);
+    }
+    TtyPrefix(const TtyPrefix&) = delete;
+    TtyPrefix& operator=(const TtyPrefix&) = delete;
+    ~TtyPrefix() {
+        if (saved_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, saved_->c_str(), 1);
+        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
 
 // The simulator as a child process, its standard output and error on pipes.
 class SimProcess {

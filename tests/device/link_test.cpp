@@ -45,15 +45,13 @@ protected:
         ASSERT_FALSE(dir_.empty());
         savedExe_ = CONECT::EXENAME;
         CONECT::EXENAME = dir_ + "/vardelo";
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ + "/ttyS").c_str(), 1);
+        prefix_.emplace(dir_ + "/ttyS");
     }
     void TearDown() override {
         CONECT::DONECONECT();
         sim_.Stop();
         CONECT::EXENAME = savedExe_;
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         UiTest::TearDown();
@@ -102,7 +100,7 @@ protected:
     std::string dir_;
     SimProcess sim_;
     std::string savedExe_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
 };
 
 TEST_F(LinkTest, ScriptedFramesArriveInOrderThroughTheMap) {

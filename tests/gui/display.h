@@ -26,6 +26,7 @@ namespace display {
 using gtkloop::Drain;
 using gtkloop::HasKeyboard;
 using gtkloop::Later;
+using gtkloop::MessageBoxShown;
 using gtkloop::W;
 using gtkloop::Settle;
 using gtkloop::SettleUntil;

@@ -85,16 +85,6 @@ private:
     std::vector<std::pair<unsigned, XID>> seen_;
 };
 
-// The message box on the screen; nullptr while there is none.
-GtkWidget* MessageBox() {
-    GtkWidget* box = nullptr;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* l = tops; l; l = l->next)
-        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-    g_list_free(tops);
-    return box;
-}
-
 // Counts the answers a dialog gives while it lives.
 class Answers {
 public:
@@ -164,7 +154,7 @@ TEST_F(HeldKeys, ReturnHeldWhenAWindowAppearsAnswersNothingThereANewPressDoes) {
         auto pressed = std::chrono::steady_clock::now();
         Later hold(10, [&] {
             GtkWidget* box = nullptr;
-            ASSERT_TRUE(SettleUntil([&] { return (box = MessageBox()) != nullptr; })) << "no message box";
+            ASSERT_TRUE(SettleUntil([&] { return (box = MessageBoxShown(true)) != nullptr; })) << "no message box";
             Answers answers(box);
             repeated = HoldOn(presses, XK_Return, box, pressed, kRepeats);
             upWhileHeld = answers.Count() == 0;
@@ -233,7 +223,7 @@ TEST_F(HeldKeys, KeyLetGoInAnotherProgramsWindowAnswersAtItsNextPress) {
     auto pressed = std::chrono::steady_clock::now();
     Later away(10, [&] {
         GtkWidget* box = nullptr;
-        ASSERT_TRUE(SettleUntil([&] { return (box = MessageBox()) != nullptr; })) << "no message box";
+        ASSERT_TRUE(SettleUntil([&] { return (box = MessageBoxShown(true)) != nullptr; })) << "no message box";
         Answers answers(box);
         repeated = HoldOn(presses, XK_Return, box, pressed, kRepeats);
         unanswered = answers.Count() == 0;

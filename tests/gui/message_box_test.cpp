@@ -39,15 +39,7 @@ TEST_F(MessageBoxes, BoxHoldsItsCaptionBesideTheFrameButtonsAndItsWholeText) {
         Later look(10, [&] {
             // The box on the screen, the size the server gave it taken.
             GtkWidget* box = nullptr;
-            seen = SettleUntil([&] {
-                box = nullptr;
-                GList* tops = gtk_window_list_toplevels();
-                for (GList* l = tops; l; l = l->next)
-                    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-                        box = GTK_WIDGET(l->data);
-                g_list_free(tops);
-                return box != nullptr;
-            });
+            seen = SettleUntil([&] { return (box = MessageBoxShown(true)) != nullptr; });
             if (!box) return;
             // The caption in the box's own font, with room for an icon and
             // three buttons of at least 25 pixels each.

@@ -20,6 +20,7 @@
 using namespace ui;
 using display::Drain;
 using display::Later;
+using display::MessageBoxShown;
 using display::SettleUntil;
 using display::W;
 
@@ -294,13 +295,10 @@ TEST_F(Peers, MessageBoxIsAnsweredOnScreen) {
     main.Show();
     std::string seen;
     Later answer(150, [&] {
-        GList* tops = gtk_window_list_toplevels();
-        for (GList* l = tops; l; l = l->next)
-            if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
-                seen = gtk_window_get_title(GTK_WINDOW(l->data));
-                gtk_dialog_response(GTK_DIALOG(l->data), mrNo);
-            }
-        g_list_free(tops);
+        if (GtkWidget* box = MessageBoxShown()) {
+            seen = gtk_window_get_title(GTK_WINDOW(box));
+            gtk_dialog_response(GTK_DIALOG(box), mrNo);
+        }
     });
     Application.SetTitle("Vardelo Sorvanti");
     EXPECT_EQ(MessageDlg("Vardelo Sorvanti", "Заменить файл?", mtWarning, {mbYes, mbNo}), mrNo);

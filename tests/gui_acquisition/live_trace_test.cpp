@@ -174,8 +174,7 @@ protected:
         if (dpy_) XCloseDisplay(dpy_);
         ProgramOnScreen::TearDown();
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
     }
 
     // The screen as the case wants it, the settings of a new user with its
@@ -189,8 +188,7 @@ protected:
         }
         std::ofstream(dir_ / "Vardelo.ini") << "[Options]\nTimerWorkInterval=" << c.interval
                                             << "\nTouchPanelFlag=" << (c.full ? 1 : 0) << "\n";
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         device.insert(device.end(), {"--link", (dir_ / "ttyS0").string()});
         ASSERT_TRUE(sim_.Start(device)) << SimDevicePath();
         dpy_ = XOpenDisplay(nullptr);
@@ -289,7 +287,7 @@ protected:
     }
 
     SimProcess sim_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
     Display* dpy_ = nullptr;
 };
 

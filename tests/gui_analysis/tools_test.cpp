@@ -54,16 +54,6 @@ void Type(GdkWindow* win, const std::string& text) {
     for (char c : text) Key(win, gdk_unicode_to_keyval(static_cast<guint32>(c)));
 }
 
-// The visible message box on screen, if any.
-GtkWidget* VisibleMessageBox() {
-    GtkWidget* found = nullptr;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* l = tops; l; l = l->next)
-        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
-    g_list_free(tops);
-    return found;
-}
-
 std::string MessageText(GtkWidget* box) {
     gchar* text = nullptr;
     g_object_get(G_OBJECT(box), "text", &text, nullptr);
@@ -124,7 +114,7 @@ TEST_F(ToolsOnScreen, HistogramRefusesTooManyBinsThenSaysThereAreTooFewBeats) {
             Click(W(*DlgHist->BitBtn1));
             return;
         }
-        if (GtkWidget* box = VisibleMessageBox()) {
+        if (GtkWidget* box = gtkloop::MessageBoxShown()) {
             // The Return pressed is handled on the next round of the box's loop.
             if (box == answered) return;
             answered = box;

@@ -26,8 +26,7 @@ protected:
     void SetUp() override {
         MainWindowOnScreen::SetUp();
         if (IsSkipped()) return;
-        if (const char* p = ::getenv(CONECT::TTY_PREFIX_VARIABLE)) savedPrefix_ = p;
-        ::setenv(CONECT::TTY_PREFIX_VARIABLE, (dir_ / "ttyS").c_str(), 1);
+        prefix_.emplace(dir_ / "ttyS");
         ASSERT_TRUE(sim_.Start({"--link", (dir_ / "ttyS0").string()})) << SimDevicePath();
         work_ = dir_ / "work";
         fs::create_directories(work_);
@@ -35,8 +34,7 @@ protected:
     void TearDown() override {
         MainWindowOnScreen::TearDown();
         sim_.Stop();
-        if (savedPrefix_) ::setenv(CONECT::TTY_PREFIX_VARIABLE, savedPrefix_->c_str(), 1);
-        else ::unsetenv(CONECT::TTY_PREFIX_VARIABLE);
+        prefix_.reset();
     }
 
     // "Прием информации", the third menu, item `item` (1 = Старт, 3 = Стоп).
@@ -60,7 +58,7 @@ protected:
 
     SimProcess sim_;
     fs::path work_;
-    std::optional<std::string> savedPrefix_;
+    std::optional<TtyPrefix> prefix_;
 };
 
 }  // namespace

@@ -72,23 +72,13 @@ bool Withdrawn(const std::string& id) {
     return state != "Normal" && state != "Iconic";
 }
 
-// The message box on the screen; nullptr while there is none.
-GtkWidget* VisibleMessageBox() {
-    GtkWidget* found = nullptr;
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* l = tops; l; l = l->next)
-        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) found = GTK_WIDGET(l->data);
-    g_list_free(tops);
-    return found;
-}
-
 // From inside the loop of a message box: waits for the box on the screen,
 // lets `look` look at it and answers it with OK. False when no message box
 // came; every dialog on the screen is then answered, so that the test goes
 // on to fail rather than wait for ever.
 bool AnswerMessageBox(const std::function<void(GtkWidget*)>& look) {
     GtkWidget* box = nullptr;
-    if (SettleUntil([&] { return (box = VisibleMessageBox()) != nullptr; })) {
+    if (SettleUntil([&] { return (box = gtkloop::MessageBoxShown()) != nullptr; })) {
         look(box);
         gtk_dialog_response(GTK_DIALOG(box), ui::mrOk);
         return true;

@@ -96,6 +96,20 @@ inline bool HasKeyboard(ui::TForm& form) {
     return w && gtk_widget_get_mapped(w) && gtk_window_is_active(GTK_WINDOW(w));
 }
 
+// The message box the program shows, nullptr while there is none: from the
+// moment GTK is asked to show it, or with `mapped` only once the X server
+// has put it on the screen, where keys can reach it.
+inline GtkWidget* MessageBoxShown(bool mapped = false) {
+    GtkWidget* box = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l; l = l->next) {
+        GtkWidget* w = GTK_WIDGET(l->data);
+        if (GTK_IS_MESSAGE_DIALOG(w) && (mapped ? gtk_widget_get_mapped(w) : gtk_widget_get_visible(w))) box = w;
+    }
+    g_list_free(tops);
+    return box;
+}
+
 // Drain, then messages for `ms` more: a time that proves nothing on a busy
 // machine. Wait for a condition with SettleUntil instead.
 inline void Settle(int ms = 200) {
